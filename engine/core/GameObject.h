@@ -1,0 +1,168 @@
+#pragma once
+// A node of the scene tree: a name, an active-self flag, a tag, a Transform, components and ordered children.
+// Active in hierarchy = active self and every ancestor active self. Objects are owned by their parent (or by
+// the scene for roots) and created through the Scene.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+class GameObject final : public Object {
+    ENGINE_OBJECT(GameObject, Object)
+
+  public:
+    GameObject();
+    ~GameObject() override;
+
+    Transform* transform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
+    // Activating runs the pending Awake of the components that become active, in hierarchy order.
+    void SetActive(bool active);
+
+    const std::string& Tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+
+    GameObject* Parent() const { return parent_; }
+    const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    // "A/B/C" below this object; null when there is none.
+    GameObject* FindChild(std::string_view path) const;
+    // Slash-separated names from the root, starting with '/'.
+    std::string Path() const;
+
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(T::StaticType()));
+    }
+    Component* AddComponent(const TypeInfo& type);
+
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+
+    // First component of class T (base classes and interfaces count); null when there is none.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // This object first, then descendants in hierarchy order; inactive descendants only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Calls `visit` for this object and every descendant, pre-order in hierarchy order. Returning false from
+    // `visit` skips the object's subtree.
+    template <class F>
+    void Walk(F&& visit);
+
+    // Keeps this root object when the next scene is loaded.
+    void DontDestroyOnLoad() { persistent_ = true; }
+    bool IsPersistent() const { return persistent_; }
+
+  private:
+    friend class Scene;
+    friend class Transform;
+    friend class Component;
+
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool persistent_ = false;
+    bool dying_ = false;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<Component*> transformWatchers_;
+};
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsAlive()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                return t;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_) {
+        if (c->IsAlive()) {
+            if (auto* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+            }
+        }
+    }
+    return out;
+}
+
+template <class F>
+void GameObject::Walk(F&& visit) {
+    if (!visit(this)) {
+        return;
+    }
+    // Index loop: a visitor may add children; new ones are visited too.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->Walk(visit);
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    T* found = nullptr;
+    const_cast<GameObject*>(this)->Walk([&](GameObject* go) {
+        if (found != nullptr || (!includeInactive && !go->ActiveInHierarchy())) {
+            return false;
+        }
+        found = go->GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    const_cast<GameObject*>(this)->Walk([&](GameObject* go) {
+        if (!includeInactive && !go->ActiveInHierarchy()) {
+            return false;
+        }
+        for (T* t : go->GetComponents<T>()) {
+            out.push_back(t);
+        }
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* go = this; go != nullptr; go = go->parent_) {
+        if (T* t = go->GetComponent<T>()) {
+            return t;
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,333 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+
+namespace engine {
+
+namespace {
+Scene* g_active = nullptr;
+}
+
+Scene::Scene() {
+    if (g_active == nullptr) {
+        g_active = this;
+    }
+}
+
+Scene::~Scene() {
+    Clear(true);
+    CollectGarbage();
+    if (g_active == this) {
+        g_active = nullptr;
+    }
+}
+
+Scene* Scene::Active() {
+    if (g_active == nullptr) {
+        throw std::logic_error("no active scene");
+    }
+    return g_active;
+}
+
+void Scene::SetActive(Scene* scene) {
+    g_active = scene;
+}
+
+GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>();
+    GameObject* go = owned.get();
+    go->SetName(std::move(name));
+    go->scene_ = this;
+    if (parent != nullptr) {
+        go->parent_ = parent->gameObject();
+        parent->gameObject()->children_.push_back(std::move(owned));
+    } else {
+        AdoptRoot(std::move(owned));
+    }
+    ++structureVersion_;
+    go->transform_ = static_cast<Transform*>(go->AddComponent(Transform::StaticType()));
+    return go;
+}
+
+void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
+    if (index < 0 || index >= static_cast<int>(roots_.size())) {
+        roots_.push_back(std::move(object));
+    } else {
+        roots_.insert(roots_.begin() + index, std::move(object));
+    }
+}
+
+std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
+    auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == object) {
+            std::unique_ptr<GameObject> owned = std::move(*it);
+            siblings.erase(it);
+            ++structureVersion_;
+            return owned;
+        }
+    }
+    throw std::logic_error("Detach: '" + object->Name() + "' is not in its parent's children");
+}
+
+void Scene::ComponentCreated(Component* component) {
+    ++structureVersion_;
+    if (buildDepth_ > 0) {
+        built_.push_back(component);
+        return;
+    }
+    component->attached_ = true;
+    component->OnAttach();
+    if (component->IsAlive() && component->gameObject()->ActiveInHierarchy()) {
+        AwakeComponent(component);
+    }
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene), firstBuilt_(scene.built_.size()) {
+    ++scene_.buildDepth_;
+}
+
+Scene::BuildScope::~BuildScope() noexcept(false) {
+    if (--scene_.buildDepth_ == 0 && !abandoned_) {
+        scene_.FinishBuild();
+    }
+}
+
+void Scene::BuildScope::Abandon() {
+    abandoned_ = true;
+    // What this scope built is removed without any hook: none of it ever ran. An enclosing scope keeps its
+    // part.
+    auto& built = scene_.built_;
+    std::set<GameObject*> owners;
+    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
+        if (built[i]->IsAlive()) {
+            owners.insert(built[i]->gameObject());
+        }
+    }
+    std::vector<GameObject*> tops;
+    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
+        GameObject* go = built[i]->gameObject();
+        if (built[i] == go->transform() && owners.count(go->parent_) == 0) {
+            tops.push_back(go);
+        }
+    }
+    for (GameObject* go : tops) {
+        go->Walk([](GameObject* node) {
+            for (auto& c : node->components_) {
+                c->MarkDead();
+            }
+            node->MarkDead();
+            return true;
+        });
+        scene_.graveyard_.push_back(scene_.Detach(go));
+    }
+    // Components added by this scope to objects that an enclosing scope owns die too.
+    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
+        if (built[i]->IsAlive()) {
+            scene_.KillComponent(built[i]);
+        }
+    }
+    built.resize(firstBuilt_);
+}
+
+void Scene::FinishBuild() {
+    std::vector<Component*> built;
+    built.swap(built_);
+    for (Component* c : built) {
+        if (c->IsAlive() && !c->attached_) {
+            c->attached_ = true;
+            c->OnAttach();
+        }
+    }
+    for (Component* c : built) {
+        if (c->IsAlive() && !c->awoken_ && c->gameObject()->ActiveInHierarchy()) {
+            AwakeComponent(c);
+        }
+    }
+}
+
+void Scene::AwakeComponent(Component* component) {
+    component->awoken_ = true;
+    component->Awake();
+    if (component->IsAlive() && !component->startQueued_) {
+        component->startQueued_ = true;
+        pendingStart_.push_back(component);
+    }
+}
+
+std::vector<Component*> Scene::TakePendingStarts() {
+    std::vector<Component*> out;
+    out.swap(pendingStart_);
+    out.erase(std::remove_if(out.begin(), out.end(), [](Component* c) { return !c->IsAlive(); }), out.end());
+    return out;
+}
+
+void Scene::RequeueStart(Component* component) {
+    pendingStart_.push_back(component);
+}
+
+void Scene::Destroy(Object* object) {
+    if (object != nullptr && object->IsAlive()) {
+        pendingDestroy_.push_back(object);
+    }
+}
+
+void Scene::ProcessPendingDestroys() {
+    std::vector<Object*> pending;
+    pending.swap(pendingDestroy_);
+    for (Object* object : pending) {
+        // Memory of anything destroyed this frame is still held by the graveyard, so the check is safe.
+        if (object->IsAlive()) {
+            DestroyImmediate(object);
+        }
+    }
+}
+
+void Scene::DestroyImmediate(Object* object) {
+    if (object == nullptr || !object->IsAlive()) {
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        KillTree(go);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c == c->gameObject()->transform()) {
+            throw std::invalid_argument("Destroy: a Transform cannot be removed from '" +
+                                        c->gameObject()->Name() + "'");
+        }
+        KillComponent(c);
+    } else {
+        throw std::invalid_argument("Destroy: '" + object->Name() + "' is not a scene object or component");
+    }
+}
+
+void Scene::KillTree(GameObject* root) {
+    if (root->dying_) {
+        return;
+    }
+    std::vector<GameObject*> nodes;
+    root->Walk([&](GameObject* go) {
+        if (go->dying_ || !go->IsAlive()) {
+            return false;
+        }
+        go->dying_ = true;
+        nodes.push_back(go);
+        return true;
+    });
+    // OnDestroy first, for the whole subtree, while every sibling component is still reachable.
+    for (GameObject* go : nodes) {
+        for (std::size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            if (c->IsAlive() && c->awoken_) {
+                c->OnDestroy();
+            }
+        }
+    }
+    for (GameObject* go : nodes) {
+        for (auto& c : go->components_) {
+            if (c->IsAlive()) {
+                if (c->attached_) {
+                    c->OnDetach();
+                }
+                c->MarkDead();
+            }
+        }
+        go->transformWatchers_.clear();
+        go->MarkDead();
+    }
+    graveyard_.push_back(Detach(root));
+}
+
+void Scene::KillComponent(Component* component) {
+    if (component->awoken_) {
+        component->OnDestroy();
+    }
+    if (!component->IsAlive()) {
+        return;
+    }
+    if (component->attached_) {
+        component->OnDetach();
+    }
+    component->UnwatchTransform();
+    component->MarkDead();
+    auto& list = component->gameObject()->components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == component) {
+            componentGraveyard_.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+    ++structureVersion_;
+}
+
+void Scene::CollectGarbage() {
+    // Destructors of dead objects may not touch the scene, so move the lists out first.
+    std::vector<std::unique_ptr<GameObject>> objects;
+    objects.swap(graveyard_);
+    std::vector<std::unique_ptr<Component>> components;
+    components.swap(componentGraveyard_);
+    objects.clear();
+    components.clear();
+}
+
+void Scene::Clear(bool includePersistent) {
+    std::vector<GameObject*> doomed;
+    for (const auto& root : roots_) {
+        if (includePersistent || !root->persistent_) {
+            doomed.push_back(root.get());
+        }
+    }
+    for (GameObject* go : doomed) {
+        if (go->IsAlive()) {
+            KillTree(go);
+        }
+    }
+    pendingDestroy_.clear();
+    pendingStart_.clear();
+}
+
+GameObject* Scene::Find(std::string_view pathOrName) const {
+    if (!pathOrName.empty() && pathOrName.front() == '/') {
+        std::string_view rest = pathOrName.substr(1);
+        const std::size_t slash = rest.find('/');
+        const std::string_view rootName = rest.substr(0, slash);
+        rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+        for (const auto& root : roots_) {
+            if (root->IsAlive() && root->Name() == rootName) {
+                if (GameObject* found = root->FindChild(rest)) {
+                    return found;
+                }
+            }
+        }
+        return nullptr;
+    }
+    GameObject* found = nullptr;
+    const_cast<Scene*>(this)->Walk([&](GameObject* go) {
+        if (found != nullptr || !go->ActiveSelf()) {
+            return false;
+        }
+        if (go->Name() == pathOrName) {
+            found = go;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+    GameObject* found = nullptr;
+    const_cast<Scene*>(this)->Walk([&](GameObject* go) {
+        if (found != nullptr || !go->ActiveSelf()) {
+            return false;
+        }
+        if (go->Tag() == tag) {
+            found = go;
+        }
+        return found == nullptr;
+    });
+    return found;
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#pragma once
+// The tree of live GameObjects. Owns the root objects, runs creation (attach, then Awake in hierarchy order),
+// destruction (deferred to the end of the frame, or at once) and answers the scene queries. Every query
+// returns objects in hierarchy order: roots in creation order, then pre-order through the children.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+class Scene {
+  public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene that engine-wide calls (Instantiate, Find, Destroy) act on.
+    static Scene* Active();
+    static void SetActive(Scene* scene);
+
+    // A new object under `parent` (or at the root). Outside a BuildScope it is live at once.
+    GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
+
+    // Objects and components made while a scope is open are attached, then awoken in hierarchy order, when
+    // the outermost scope closes. Scene loading and template copies build inside one, so every collider of
+    // the new part is registered before any of its Awake runs.
+    class BuildScope {
+      public:
+        explicit BuildScope(Scene& scene);
+        ~BuildScope() noexcept(false);
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+        // Drops everything built inside the scope without running any hook (a failed load leaves nothing).
+        void Abandon();
+
+      private:
+        Scene& scene_;
+        std::size_t firstBuilt_;
+        bool abandoned_ = false;
+    };
+    bool IsBuilding() const { return buildDepth_ > 0; }
+
+    // Destroyed at the end of the frame (a GameObject with its subtree, or one component).
+    void Destroy(Object* object);
+    // Destroyed now: OnDestroy runs, the object leaves the tree. Memory is kept until CollectGarbage, so a
+    // caller iterating raw pointers during the frame can still ask IsAlive().
+    void DestroyImmediate(Object* object);
+    // Frame-loop steps.
+    void ProcessPendingDestroys();
+    void CollectGarbage();
+    // Destroys every root object (persistent ones too when `includePersistent`).
+    void Clear(bool includePersistent);
+
+    const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+
+    // Calls visit(GameObject*) pre-order over the whole scene; returning false skips a subtree.
+    template <class F>
+    void Walk(F&& visit) {
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            roots_[i]->Walk(visit);
+        }
+    }
+
+    // All components of class T (base classes and interfaces count) on objects active in the hierarchy.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false);
+    // "/Root/Child/Leaf" from the root, or a plain name searched in hierarchy order.
+    GameObject* Find(std::string_view pathOrName) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+
+    // Bumped whenever objects or components are added, removed or reordered.
+    std::uint64_t StructureVersion() const { return structureVersion_; }
+    // Components awoken and not yet started, in the order they were awoken.
+    std::vector<Component*> TakePendingStarts();
+    void RequeueStart(Component* component);
+
+  private:
+    friend class GameObject;
+    friend class Transform;
+    void AdoptRoot(std::unique_ptr<GameObject> object, int index = -1);
+    std::unique_ptr<GameObject> Detach(GameObject* object);
+    void ComponentCreated(Component* component);
+    void FinishBuild();
+    void AwakeTree(GameObject* root);
+    void AwakeComponent(Component* component);
+    void KillTree(GameObject* object);
+    void KillComponent(Component* component);
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Object*> pendingDestroy_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Component*> built_;
+    std::vector<Component*> pendingStart_;
+    int buildDepth_ = 0;
+    std::uint64_t structureVersion_ = 0;
+};
+
+template <class T>
+std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    Walk([&](GameObject* go) {
+        if (!includeInactive && !go->ActiveSelf()) {
+            return false;
+        }
+        for (const auto& c : go->Components()) {
+            if (c->IsAlive()) {
+                if (T* t = dynamic_cast<T*>(c.get())) {
+                    out.push_back(t);
+                }
+            }
+        }
+        return true;
+    });
+    return out;
+}
+
+template <class T>
+T* Scene::FindObjectOfType(bool includeInactive) {
+    T* found = nullptr;
+    Walk([&](GameObject* go) {
+        if (found != nullptr || (!includeInactive && !go->ActiveSelf())) {
+            return false;
+        }
+        found = go->GetComponent<T>();
+        return found == nullptr;
+    });
+    return found;
+}
+
+// Engine-wide helpers acting on the active scene.
+inline void Destroy(Object* object) {
+    Scene::Active()->Destroy(object);
+}
+inline void DestroyImmediate(Object* object) {
+    Scene::Active()->DestroyImmediate(object);
+}
+
+}  // namespace engine

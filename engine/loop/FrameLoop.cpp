@@ -1,0 +1,236 @@
+#include "engine/loop/FrameLoop.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+FrameLoop* g_loop = nullptr;
+
+int HookIndex(std::uint32_t hook) {
+    int index = 0;
+    while ((hook >> index) != 1u) {
+        ++index;
+    }
+    return index;
+}
+}  // namespace
+
+const char* FramePhaseName(FramePhase phase) {
+    switch (phase) {
+        case FramePhase::Input:
+            return "Input";
+        case FramePhase::FixedUpdate:
+            return "FixedUpdate";
+        case FramePhase::Start:
+            return "Start";
+        case FramePhase::Pointer:
+            return "Pointer";
+        case FramePhase::Update:
+            return "Update";
+        case FramePhase::Routines:
+            return "Routines";
+        case FramePhase::Navigation:
+            return "Navigation";
+        case FramePhase::Tweens:
+            return "Tweens";
+        case FramePhase::LateUpdate:
+            return "LateUpdate";
+        case FramePhase::Queue:
+            return "Queue";
+        case FramePhase::Destroy:
+            return "Destroy";
+        case FramePhase::SceneLoad:
+            return "SceneLoad";
+        case FramePhase::Render:
+            return "Render";
+        case FramePhase::Count:
+            break;
+    }
+    return "?";
+}
+
+FrameLoop::FrameLoop(IClock& clock) : clock_(clock), routines_(time_) {
+    startReal_ = lastReal_ = clock_.Now();
+    previous_ = g_loop;
+    g_loop = this;
+    Time::Bind(&time_);
+    Routines::Bind(&routines_);
+    MainLoopQueue::Bind(&queue_);
+}
+
+FrameLoop::~FrameLoop() {
+    g_loop = previous_;
+    Time::Bind(previous_ ? &previous_->time_ : nullptr);
+    Routines::Bind(previous_ ? &previous_->routines_ : nullptr);
+    MainLoopQueue::Bind(previous_ ? &previous_->queue_ : nullptr);
+}
+
+FrameLoop* FrameLoop::Current() {
+    return g_loop;
+}
+
+void FrameLoop::AddHook(FramePhase phase, Hook hook) {
+    hooks_[static_cast<std::size_t>(phase)].push_back(std::move(hook));
+}
+
+void FrameLoop::Report(const std::string& message) {
+    errors_.push_back(message);
+    Log::Error(message);
+}
+
+void FrameLoop::Phase(FramePhase phase) {
+    if (observer_) {
+        observer_(phase);
+    }
+    for (auto& hook : hooks_[static_cast<std::size_t>(phase)]) {
+        try {
+            hook();
+        } catch (const std::exception& e) {
+            Report(std::string(FramePhaseName(phase)) + " step failed: " + e.what());
+        }
+    }
+}
+
+void FrameLoop::AdvanceTime() {
+    const double now = clock_.Now();
+    double realDelta = time_.frameCount == 0 ? 0.0 : now - lastReal_;
+    lastReal_ = now;
+    if (realDelta < 0.0) {
+        realDelta = 0.0;
+    }
+    ++time_.frameCount;
+    time_.realtimeSinceStartup = now - startReal_;
+    time_.unscaledDeltaTime = static_cast<float>(std::min<double>(realDelta, time_.maximumDeltaTime));
+    time_.unscaledTime += time_.unscaledDeltaTime;
+    time_.deltaTime = time_.unscaledDeltaTime * time_.timeScale;
+    time_.time += time_.deltaTime;
+}
+
+std::shared_ptr<const std::vector<Component*>> FrameLoop::OrderedFor(Scene& scene, std::uint32_t hook) {
+    Ordered& cache = ordered_[static_cast<std::size_t>(HookIndex(hook))];
+    if (orderedScene_ != &scene) {
+        for (auto& o : ordered_) {
+            o.version = ~0ull;
+        }
+        orderedScene_ = &scene;
+    }
+    if (cache.version != scene.StructureVersion() || !cache.components) {
+        auto list = std::make_shared<std::vector<Component*>>();
+        scene.Walk([&](GameObject* go) {
+            for (const auto& c : go->Components()) {
+                if ((c->GetType().hooks & hook) != 0) {
+                    list->push_back(c.get());
+                }
+            }
+            return true;
+        });
+        std::stable_sort(list->begin(), list->end(), [](const Component* a, const Component* b) {
+            return a->GetType().executionOrder < b->GetType().executionOrder;
+        });
+        cache.components = std::move(list);
+        cache.version = scene.StructureVersion();
+    }
+    return cache.components;
+}
+
+void FrameLoop::RunHook(Scene& scene, std::uint32_t hook, void (Component::*method)(), const char* what) {
+    // A snapshot: components added during the pass wait for the next frame, destroyed ones are skipped.
+    const auto list = OrderedFor(scene, hook);
+    for (Component* c : *list) {
+        if (!c->IsAlive() || !c->HasStarted() || !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        try {
+            (c->*method)();
+        } catch (const std::exception& e) {
+            Report(std::string(what) + " of " + c->GetType().name + " on " + c->gameObject()->Path() +
+                   " failed: " + e.what());
+        }
+    }
+}
+
+void FrameLoop::RunStarts(Scene& scene) {
+    std::vector<Component*> pending = scene.TakePendingStarts();
+    std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+        return a->GetType().executionOrder < b->GetType().executionOrder;
+    });
+    for (Component* c : pending) {
+        if (!c->IsAlive() || c->started_) {
+            continue;
+        }
+        if (!c->IsActiveAndEnabled()) {
+            // Waits until its object is active and it is enabled.
+            scene.RequeueStart(c);
+            continue;
+        }
+        c->started_ = true;
+        try {
+            c->Start();
+        } catch (const std::exception& e) {
+            Report("Start of " + c->GetType().name + " on " + c->gameObject()->Path() +
+                   " failed: " + e.what());
+        }
+    }
+}
+
+void FrameLoop::RunFrame() {
+    AdvanceTime();
+    Phase(FramePhase::Input);
+
+    Phase(FramePhase::FixedUpdate);
+    fixedAccumulator_ += time_.deltaTime;
+    while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0f) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.fixedTime += time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        RunHook(*Scene::Active(), kHookFixedUpdate, &Component::FixedUpdate, "FixedUpdate");
+        time_.inFixedStep = false;
+    }
+
+    Phase(FramePhase::Start);
+    RunStarts(*Scene::Active());
+
+    Phase(FramePhase::Pointer);
+
+    Phase(FramePhase::Update);
+    RunHook(*Scene::Active(), kHookUpdate, &Component::Update, "Update");
+
+    Phase(FramePhase::Routines);
+    routines_.Resume();
+
+    Phase(FramePhase::Navigation);
+    Phase(FramePhase::Tweens);
+
+    Phase(FramePhase::LateUpdate);
+    RunHook(*Scene::Active(), kHookLateUpdate, &Component::LateUpdate, "LateUpdate");
+
+    Phase(FramePhase::Queue);
+    queue_.RunPending();
+
+    Phase(FramePhase::Destroy);
+    Scene::Active()->ProcessPendingDestroys();
+    Scene::Active()->CollectGarbage();
+
+    Phase(FramePhase::SceneLoad);
+    Phase(FramePhase::Render);
+}
+
+void FrameLoop::Quit() {
+    Scene& scene = *Scene::Active();
+    const auto list = OrderedFor(scene, kHookOnApplicationQuit);
+    for (Component* c : *list) {
+        if (c->IsAlive()) {
+            try {
+                c->OnApplicationQuit();
+            } catch (const std::exception& e) {
+                Report("OnApplicationQuit of " + c->GetType().name + " failed: " + e.what());
+            }
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,110 @@
+#pragma once
+// The frame loop. One call of RunFrame is one frame, in this order (the game relies on it):
+//    1. Input         sample input (hook)
+//    2. FixedUpdate   as many fixed steps as the game time owes
+//    3. Start         Start of components awoken since the last frame, by execution order
+//    4. Pointer       pointer events on colliders and UI events (hook)
+//    5. Update        by execution order, then hierarchy order
+//    6. Routines      routines whose wait is over resume
+//    7. Navigation    navigation agents step (hook)
+//    8. Tweens        tweens step (hook)
+//    9. LateUpdate    by execution order, then hierarchy order
+//   10. Queue         main-loop queue work
+//   11. Destroy       deferred destroys, then freed memory
+//   12. SceneLoad     a requested scene load (hook)
+//   13. Render        (hook)
+// Hooks are set by the modules that own the step (input, physics, ui, nav, tween, scene_io, render), so the
+// loop itself depends on none of them. A hook or component that throws is reported through the log with
+// where it happened, and the frame goes on.
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/MainLoopQueue.h"
+#include "engine/loop/Routines.h"
+#include "engine/loop/Time.h"
+
+namespace engine {
+
+enum class FramePhase {
+    Input,
+    FixedUpdate,
+    Start,
+    Pointer,
+    Update,
+    Routines,
+    Navigation,
+    Tweens,
+    LateUpdate,
+    Queue,
+    Destroy,
+    SceneLoad,
+    Render,
+    Count
+};
+const char* FramePhaseName(FramePhase phase);
+
+class FrameLoop {
+  public:
+    // The loop drives the scene that is active when each frame begins (a scene load may replace it).
+    explicit FrameLoop(IClock& clock);
+    ~FrameLoop();
+    FrameLoop(const FrameLoop&) = delete;
+    FrameLoop& operator=(const FrameLoop&) = delete;
+
+    using Hook = std::function<void()>;
+    // Several hooks may share a phase; they run in the order they were added.
+    void AddHook(FramePhase phase, Hook hook);
+    // Called with every phase as it begins; for tracing and tests.
+    void SetPhaseObserver(std::function<void(FramePhase)> observer) { observer_ = std::move(observer); }
+
+    void RunFrame();
+    void RunFrames(int count) {
+        for (int i = 0; i < count; ++i) {
+            RunFrame();
+        }
+    }
+    // OnApplicationQuit on every component, in hierarchy order.
+    void Quit();
+
+    TimeState& Time() { return time_; }
+    Routines& GetRoutines() { return routines_; }
+    MainLoopQueue& Queue() { return queue_; }
+    // Errors reported during the run, oldest first.
+    const std::vector<std::string>& Errors() const { return errors_; }
+
+    static FrameLoop* Current();
+
+  private:
+    struct Ordered {
+        std::uint64_t version = ~0ull;
+        std::shared_ptr<const std::vector<Component*>> components;
+    };
+    void Phase(FramePhase phase);
+    void AdvanceTime();
+    void RunStarts(Scene& scene);
+    void RunHook(Scene& scene, std::uint32_t hook, void (Component::*method)(), const char* what);
+    std::shared_ptr<const std::vector<Component*>> OrderedFor(Scene& scene, std::uint32_t hook);
+    void Report(const std::string& message);
+
+    IClock& clock_;
+    TimeState time_;
+    Routines routines_;
+    MainLoopQueue queue_;
+    std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
+    std::function<void(FramePhase)> observer_;
+    std::vector<std::string> errors_;
+    // Cached call lists per hook bit, rebuilt when the scene's structure changes.
+    std::array<Ordered, 16> ordered_;
+    Scene* orderedScene_ = nullptr;
+    double startReal_ = 0.0;
+    double lastReal_ = 0.0;
+    float fixedAccumulator_ = 0.0f;
+    FrameLoop* previous_ = nullptr;
+};
+
+}  // namespace engine

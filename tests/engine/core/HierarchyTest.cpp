@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+
+namespace hexhold_test {
+
+class ITagged {
+  public:
+    virtual ~ITagged() = default;
+};
+
+class Marker : public engine::Component, public ITagged {
+    ENGINE_OBJECT(Marker, engine::Component)
+
+  public:
+    int value = 0;
+};
+ENGINE_REGISTER(Marker)
+
+class SubMarker : public Marker {
+    ENGINE_OBJECT(SubMarker, Marker)
+};
+ENGINE_REGISTER(SubMarker)
+
+namespace {
+
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec3;
+
+std::vector<std::string> Names(const std::vector<Marker*>& markers) {
+    std::vector<std::string> out;
+    for (auto* m : markers) {
+        out.push_back(m->gameObject()->Name());
+    }
+    return out;
+}
+
+TEST(Hierarchy, QueriesReturnHierarchyOrderAndSkipInactiveSubtrees) {
+    Scene scene;
+    GameObject* a = scene.CreateGameObject("a");
+    GameObject* a1 = scene.CreateGameObject("a1", a->transform());
+    GameObject* a2 = scene.CreateGameObject("a2", a->transform());
+    GameObject* a2x = scene.CreateGameObject("a2x", a2->transform());
+    GameObject* b = scene.CreateGameObject("b");
+    for (GameObject* go : {b, a2x, a1, a, a2}) {  // component creation order must not matter
+        go->AddComponent<Marker>();
+    }
+    b->AddComponent<SubMarker>();
+
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Marker>()),
+              (std::vector<std::string>{"a", "a1", "a2", "a2x", "b", "b"}));
+
+    a2->SetActive(false);
+    EXPECT_FALSE(a2x->ActiveInHierarchy());
+    EXPECT_TRUE(a2x->ActiveSelf());
+    EXPECT_EQ(Names(scene.FindObjectsOfType<Marker>()), (std::vector<std::string>{"a", "a1", "b", "b"}));
+    EXPECT_EQ(scene.FindObjectsOfType<Marker>(true).size(), 6u);
+    // Interfaces and base classes count.
+    EXPECT_EQ(scene.FindObjectsOfType<ITagged>().size(), 4u);
+    EXPECT_EQ(scene.FindObjectsOfType<SubMarker>().size(), 1u);
+    EXPECT_EQ(a->GetComponentsInChildren<Marker>().size(), 2u);
+    EXPECT_EQ(a->GetComponentsInChildren<Marker>(true).size(), 4u);
+    EXPECT_EQ(a2x->GetComponentInParent<Marker>(), a2x->GetComponent<Marker>());
+}
+
+TEST(Hierarchy, FindByPathNameAndTag) {
+    Scene scene;
+    GameObject* canvas = scene.CreateGameObject("Canvas");
+    GameObject* top = scene.CreateGameObject("Top", canvas->transform());
+    GameObject* label = scene.CreateGameObject("LevelText", top->transform());
+    GameObject* cam = scene.CreateGameObject("Camera");
+    cam->SetTag("MainCamera");
+
+    EXPECT_EQ(scene.Find("/Canvas/Top/LevelText"), label);
+    EXPECT_EQ(scene.Find("LevelText"), label);
+    EXPECT_EQ(scene.Find("/Canvas/Nope"), nullptr);
+    EXPECT_EQ(canvas->FindChild("Top/LevelText"), label);
+    EXPECT_EQ(label->Path(), "/Canvas/Top/LevelText");
+    EXPECT_EQ(scene.FindWithTag("MainCamera"), cam);
+    top->SetActive(false);
+    EXPECT_EQ(scene.Find("LevelText"), nullptr) << "name search sees active objects only";
+    EXPECT_EQ(scene.Find("/Canvas/Top/LevelText"), label) << "paths reach inactive objects";
+}
+
+TEST(Hierarchy, WorldTransformsFollowParents) {
+    Scene scene;
+    GameObject* parent = scene.CreateGameObject("parent");
+    GameObject* child = scene.CreateGameObject("child", parent->transform());
+    child->transform()->SetLocalPosition(Vec3(0, 0, 1));
+    parent->transform()->SetPosition(Vec3(10, 0, 0));
+    parent->transform()->SetLocalEulerAngles(Vec3(0, 90, 0));
+    parent->transform()->SetLocalScale(Vec3(2));
+
+    const Vec3 p = child->transform()->Position();
+    EXPECT_NEAR(p.x, 12.0f, 1e-4f);  // +z turned towards +x, scaled by 2
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    EXPECT_NEAR(child->transform()->Forward().x, 1.0f, 1e-5f);
+
+    // Moving the parent moves the cached child world position too.
+    parent->transform()->SetPosition(Vec3(0, 5, 0));
+    EXPECT_NEAR(child->transform()->Position().y, 5.0f, 1e-4f);
+
+    // Reparenting keeps the world pose by default, and not when asked.
+    const Vec3 before = child->transform()->Position();
+    child->transform()->SetParent(nullptr);
+    EXPECT_NEAR(glm::distance(child->transform()->Position(), before), 0.0f, 1e-4f);
+    child->transform()->SetParent(parent->transform(), false);
+    EXPECT_NEAR(glm::distance(child->transform()->LocalPosition(), before), 0.0f, 1e-4f);
+    EXPECT_THROW(parent->transform()->SetParent(child->transform()), std::invalid_argument);
+}
+
+TEST(Hierarchy, LookAtYawGrowsClockwiseFromPlusZ) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("probe");
+    struct Case {
+        Vec3 target;
+        float yaw;
+    };
+    for (const Case& c : {Case{{0, 0, 5}, 0.0f}, Case{{5, 0, 0}, 90.0f}, Case{{0, 0, -5}, 180.0f},
+                          Case{{-5, 0, 0}, 270.0f}}) {
+        go->transform()->LookAt(c.target);
+        EXPECT_NEAR(go->transform()->EulerAngles().y, c.yaw, 1e-3f) << c.target.x << "," << c.target.z;
+    }
+}
+
+TEST(Hierarchy, DestroyImmediateRunsOnDestroyAndKeepsMemoryUntilCollected) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("root");
+    GameObject* child = scene.CreateGameObject("child", root->transform());
+    auto* marker = child->AddComponent<Marker>();
+    const engine::WeakRef<Marker> weak(marker);
+    scene.DestroyImmediate(root);
+    EXPECT_FALSE(marker->IsAlive());
+    EXPECT_EQ(weak.Get(), nullptr);
+    EXPECT_TRUE(scene.Roots().empty());
+    EXPECT_TRUE(scene.FindObjectsOfType<Marker>(true).empty());
+    scene.CollectGarbage();
+}
+
+TEST(Hierarchy, DeferredDestroyWaitsForProcessing) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("go");
+    auto* marker = go->AddComponent<Marker>();
+    scene.Destroy(marker);
+    EXPECT_TRUE(marker->IsAlive());
+    scene.ProcessPendingDestroys();
+    EXPECT_FALSE(marker->IsAlive());
+    EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
+    EXPECT_THROW(scene.DestroyImmediate(go->transform()), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace hexhold_test
