@@ -55,18 +55,20 @@ GameObject* InstantiateMapped(const GameObject& original, Transform* parent, con
         Copier copier{scene, {}, {}};
         try {
             copy = copier.CopyTree(original, parent);
-            if (position != nullptr) {
-                copy->transform()->SetPosition(*position);
-            }
-            if (rotation != nullptr) {
-                copy->transform()->SetRotation(*rotation);
-            }
             const ReferenceRemap remap = [&copier](Object* ref) -> Object* {
                 auto it = copier.mapping.find(ref);
                 return it == copier.mapping.end() ? ref : it->second;
             };
             for (auto& [from, to] : copier.componentPairs) {
                 CopyFields(*from, *to, remap);
+            }
+            // After the fields: a component that keeps its own pose data (a UI element's anchored position)
+            // must not overwrite the pose the caller asked for.
+            if (position != nullptr) {
+                copy->transform()->SetPosition(*position);
+            }
+            if (rotation != nullptr) {
+                copy->transform()->SetRotation(*rotation);
             }
         } catch (...) {
             scope.Abandon();

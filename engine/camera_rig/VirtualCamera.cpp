@@ -1,0 +1,147 @@
+#include "engine/camera_rig/VirtualCamera.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+ENGINE_REGISTER(VirtualCamera)
+
+namespace {
+
+// The virtual cameras attached to each scene; looked up by scene only, never iterated.
+std::map<const Scene*, std::vector<VirtualCamera*>>& CamerasByScene() {
+    static std::map<const Scene*, std::vector<VirtualCamera*>> cameras;
+    return cameras;
+}
+
+std::vector<int> HierarchyPath(const GameObject* go) {
+    std::vector<int> path;
+    for (; go != nullptr; go = go->Parent()) {
+        path.push_back(go->transform()->GetSiblingIndex());
+    }
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+// ln(100): after `damping` seconds 1% of the distance is left.
+constexpr float kDampingRate = 4.605170186f;
+
+}  // namespace
+
+void VirtualCamera::Describe(Fields& fields) {
+    Component::Describe(fields);
+    fields.Field("follow", follow);
+    fields.Field("followOffset", followOffset);
+    fields.Field("captureOffset", captureOffset);
+    fields.Field("damping", damping);
+    fields.Field("priority", priority);
+    fields.Field("lens", lens);
+}
+
+void VirtualCamera::OnAttach() {
+    CamerasByScene()[GetScene()].push_back(this);
+}
+
+void VirtualCamera::OnDetach() {
+    auto& table = CamerasByScene();
+    auto it = table.find(GetScene());
+    if (it == table.end()) {
+        return;
+    }
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) {
+        table.erase(it);
+    }
+}
+
+void VirtualCamera::Awake() {
+    if (captureOffset) {
+        if (Transform* target = Target()) {
+            followOffset = transform()->Position() - target->Position();
+        }
+    }
+}
+
+Transform* VirtualCamera::Target() {
+    if (follow != seenFollow_) {
+        seenFollow_ = follow;
+        followId_ = follow != nullptr ? follow->InstanceId() : 0;
+    }
+    if (follow == nullptr) {
+        return nullptr;
+    }
+    if (Object::FindById(followId_) == nullptr) {
+        // The target was destroyed: its memory may be gone, so forget it rather than read it.
+        follow = nullptr;
+        seenFollow_ = nullptr;
+        followId_ = 0;
+        return nullptr;
+    }
+    return follow;
+}
+
+void VirtualCamera::SetFollow(Transform* target) {
+    follow = target;
+    if (Target() != nullptr && captureOffset) {
+        followOffset = transform()->Position() - target->Position();
+    }
+}
+
+void VirtualCamera::UpdatePose(float deltaTime, bool snap) {
+    Transform* target = Target();
+    if (target == nullptr) {
+        return;
+    }
+    const Vec3 desired = target->Position() + followOffset;
+    Transform* self = transform();
+    if (snap || !(damping > 0.0f)) {
+        self->SetPosition(desired);
+        return;
+    }
+    if (!(deltaTime > 0.0f)) {
+        return;
+    }
+    const Vec3 current = self->Position();
+    const float t = 1.0f - std::exp(-kDampingRate * deltaTime / damping);
+    self->SetPosition(current + (desired - current) * t);
+}
+
+std::vector<VirtualCamera*> VirtualCamera::ActiveIn(const Scene& scene) {
+    auto& table = CamerasByScene();
+    auto it = table.find(&scene);
+    if (it == table.end()) {
+        return {};
+    }
+    std::vector<std::pair<std::vector<int>, VirtualCamera*>> ordered;
+    for (VirtualCamera* camera : it->second) {
+        if (camera->IsActiveAndEnabled()) {
+            ordered.emplace_back(HierarchyPath(camera->gameObject()), camera);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<VirtualCamera*> out;
+    out.reserve(ordered.size());
+    for (auto& entry : ordered) {
+        out.push_back(entry.second);
+    }
+    return out;
+}
+
+VirtualCamera* VirtualCamera::Live(const Scene& scene) {
+    VirtualCamera* best = nullptr;
+    for (VirtualCamera* camera : ActiveIn(scene)) {
+        if (best == nullptr || camera->priority > best->priority) {
+            best = camera;
+        }
+    }
+    return best;
+}
+
+}  // namespace engine

@@ -1,0 +1,140 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "engine/core/Fields.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/gfx/Screen.h"
+#include "engine/ui/HierarchyPath.h"
+
+namespace engine {
+
+ENGINE_REGISTER(Canvas)
+
+namespace {
+
+// The canvases attached to each scene, so the per-frame passes need not walk the whole board. Looked up by
+// scene only, never iterated; an entry goes with the last canvas of its scene.
+std::map<const Scene*, std::vector<Canvas*>>& CanvasesByScene() {
+    static std::map<const Scene*, std::vector<Canvas*>> canvases;
+    return canvases;
+}
+
+}  // namespace
+
+void Canvas::Describe(Fields& fields) {
+    Component::Describe(fields);
+    fields.Field("referenceResolution", referenceResolution);
+    fields.Field("matchWidthOrHeight", matchWidthOrHeight);
+    fields.Field("sortOrder", sortOrder);
+}
+
+void Canvas::OnAttach() {
+    CanvasesByScene()[GetScene()].push_back(this);
+}
+
+void Canvas::OnDetach() {
+    auto& table = CanvasesByScene();
+    auto it = table.find(GetScene());
+    if (it == table.end()) {
+        return;
+    }
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) {
+        table.erase(it);
+    }
+}
+
+float Canvas::ScaleFactor() const {
+    const float refW = referenceResolution.x;
+    const float refH = referenceResolution.y;
+    if (!(refW > 0.0f) || !(refH > 0.0f) || !std::isfinite(refW) || !std::isfinite(refH)) {
+        return 1.0f;
+    }
+    const float match = std::isfinite(matchWidthOrHeight) ? std::clamp(matchWidthOrHeight, 0.0f, 1.0f) : 0.0f;
+    const float logW = std::log2(static_cast<float>(Screen::Width()) / refW);
+    const float logH = std::log2(static_cast<float>(Screen::Height()) / refH);
+    return std::exp2(logW + (logH - logW) * match);
+}
+
+Vec2 Canvas::Size() const {
+    const float scale = ScaleFactor();
+    return Vec2(static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale);
+}
+
+UiRect Canvas::LocalRect() const {
+    const Vec2 size = Size();
+    return UiRect{-size * 0.5f, size};
+}
+
+bool Canvas::IsRootCanvas() const {
+    for (const GameObject* go = gameObject()->Parent(); go != nullptr; go = go->Parent()) {
+        if (go->GetComponent<Canvas>() != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+Canvas* Canvas::Of(const GameObject* object) {
+    Canvas* outermost = nullptr;
+    for (const GameObject* go = object; go != nullptr; go = go->Parent()) {
+        if (Canvas* c = go->GetComponent<Canvas>()) {
+            outermost = c;
+        }
+    }
+    return outermost;
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
+    auto& table = CanvasesByScene();
+    auto it = table.find(&scene);
+    if (it == table.end()) {
+        return {};
+    }
+    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    for (Canvas* canvas : it->second) {
+        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
+            ordered.emplace_back(ui_detail::HierarchyPath(canvas->gameObject()), canvas);
+        }
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortOrder != b.second->sortOrder) {
+            return a.second->sortOrder < b.second->sortOrder;
+        }
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> out;
+    out.reserve(ordered.size());
+    for (auto& entry : ordered) {
+        out.push_back(entry.second);
+    }
+    return out;
+}
+
+void Canvas::ApplyScreen() {
+    if (!IsRootCanvas()) {
+        return;
+    }
+    Transform* t = transform();
+    const Vec3 centre(static_cast<float>(Screen::Width()) * 0.5f, static_cast<float>(Screen::Height()) * 0.5f,
+                      0.0f);
+    const float scale = ScaleFactor();
+    // Written only on change, so a still screen leaves the UI's cached world matrices alone.
+    if (t->LocalScale() != Vec3(scale, scale, 1.0f)) {
+        t->SetLocalScale(Vec3(scale, scale, 1.0f));
+    }
+    if (t->Rotation() != IdentityQuat()) {
+        t->SetRotation(IdentityQuat());
+    }
+    if (t->Position() != centre) {
+        t->SetPosition(centre);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Instantiate.h"
+#include "engine/ui/UiFixture.h"
+#include "engine/ui/UiLayout.h"
+
+namespace hexhold_test {
+namespace {
+
+using engine::Canvas;
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Screen;
+using engine::UiRect;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr float kEps = 1e-3f;
+
+void ExpectRect(const UiRect& actual, Vec2 min, Vec2 size, const std::string& what) {
+    EXPECT_NEAR(actual.min.x, min.x, kEps) << what;
+    EXPECT_NEAR(actual.min.y, min.y, kEps) << what;
+    EXPECT_NEAR(actual.size.x, size.x, kEps) << what;
+    EXPECT_NEAR(actual.size.y, size.y, kEps) << what;
+}
+
+void ExpectVec(Vec2 actual, Vec2 expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, kEps) << what;
+    EXPECT_NEAR(actual.y, expected.y, kEps) << what;
+}
+
+using LayoutTest = UiTest;
+
+TEST_F(LayoutTest, ScaleFactorMatchesWidthHeightOrABlend) {
+    struct Case {
+        int width, height;
+        float match;
+        float scale;
+    };
+    const Case cases[] = {
+        {1080, 1920, 0.5f, 1.0f},              // the reference screen
+        {540, 960, 0.5f, 0.5f},                // same shape, half size: every match agrees
+        {1080, 2400, 0.0f, 1.0f},              // a taller phone matched on width
+        {1080, 2400, 1.0f, 1.25f},             // ... on height
+        {1080, 2400, 0.5f, std::sqrt(1.25f)},  // ... halfway, in log space
+        {1920, 1080, 0.5f, 1.0f},              // a landscape window: width and height pull equally
+        {1080, 2400, 3.0f, 1.25f},             // match beyond 1 is clamped
+        {1080, 2400, std::nanf(""), 1.0f},     // a broken match falls back to width
+    };
+    Canvas* canvas = MakeCanvas("Canvas");
+    for (const Case& c : cases) {
+        Screen::SetSize(c.width, c.height);
+        canvas->matchWidthOrHeight = c.match;
+        EXPECT_NEAR(canvas->ScaleFactor(), c.scale, 1e-5f)
+            << c.width << "x" << c.height << " match " << c.match;
+        EXPECT_NEAR(canvas->Size().x * c.scale, static_cast<float>(c.width), 1e-2f);
+    }
+    canvas->referenceResolution = Vec2(0.0f, 1920.0f);
+    EXPECT_EQ(canvas->ScaleFactor(), 1.0f) << "an unusable reference resolution must not divide by zero";
+}
+
+TEST_F(LayoutTest, AnchorsPivotsAndStretchUnderAScaledCanvas) {
+    Screen::SetSize(540, 960);  // scale 0.5: the canvas is 1080 x 1920 units
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    struct Case {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, anchored;
+        Vec2 min, size;  // expected, canvas units
+    };
+    const Case cases[] = {
+        {"centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {200, 100}, {0, 0}, {440, 910}, {200, 100}},
+        {"top-left corner", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {20, -30}, {20, 1840}, {100, 50}},
+        {"bottom-right, centre pivot",
+         {1, 0},
+         {1, 0},
+         {.5f, .5f},
+         {100, 100},
+         {-60, 60},
+         {970, 10},
+         {100, 100}},
+        {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {-40, -60}, {0, 0}, {20, 30}, {1040, 1860}},
+        {"bottom bar", {0, 0}, {1, 0}, {.5f, 0}, {0, 300}, {0, 100}, {0, 100}, {1080, 300}},
+        {"stretched and shifted", {0, 0}, {1, 1}, {0, 0}, {0, 0}, {10, 20}, {10, 20}, {1080, 1920}},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = scene.CreateGameObject(c.name, root->transform());
+        auto* rect = go->AddComponent<RectTransform>();
+        rect->SetAnchors(c.anchorMin, c.anchorMax, c.pivot);
+        rect->sizeDelta = c.sizeDelta;
+        rect->SetAnchoredPosition(c.anchored);
+        ExpectRect(rect->Rect(), c.min, c.size, c.name);
+        ExpectRect(rect->ScreenRect(), c.min * 0.5f, c.size * 0.5f, c.name);
+        ExpectVec(rect->AnchoredPosition(), c.anchored, c.name);
+        // The Transform carries the pivot, in screen pixels.
+        ExpectVec(Vec2(go->transform()->Position()), (c.min + c.size * c.pivot) * 0.5f, c.name);
+    }
+}
+
+TEST_F(LayoutTest, NestedRectsFollowTheirParents) {
+    Screen::SetSize(540, 960);
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    RectTransform* bar = MakeRect("Bar", root, Vec2(0, 300));
+    bar->SetAnchors(Vec2(0, 0), Vec2(1, 0), Vec2(0.5f, 0));
+    bar->SetAnchoredPosition(Vec2(0, 100));
+    RectTransform* button = MakeRect("Button", bar->gameObject(), Vec2(200, 100));
+    button->SetAnchors(Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(1, 0.5f));
+    button->SetAnchoredPosition(Vec2(-10, 0));
+    RectTransform* fill = MakeRect("Fill", button->gameObject(), Vec2(-20, -20));
+    fill->SetAnchors(Vec2(0, 0), Vec2(1, 1), Vec2(0.5f, 0.5f));
+
+    ExpectRect(button->Rect(), Vec2(870, 200), Vec2(200, 100), "button at the bar's right end");
+    ExpectRect(fill->Rect(), Vec2(880, 210), Vec2(180, 80), "fill inset in the button");
+
+    // Growing the bar carries its children along with their anchors.
+    bar->sizeDelta = Vec2(0, 500);
+    ExpectRect(button->Rect(), Vec2(870, 300), Vec2(200, 100), "button after the bar grew");
+    ExpectRect(fill->Rect(), Vec2(880, 310), Vec2(180, 80), "fill after the bar grew");
+}
+
+TEST_F(LayoutTest, ResizingTheScreenKeepsElementsOnTheirAnchors) {
+    Screen::SetSize(540, 960);
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    RectTransform* corner = MakeRect("TopRight", root, Vec2(100, 50));
+    corner->SetAnchors(Vec2(1, 1), Vec2(1, 1), Vec2(1, 1));
+    corner->SetAnchoredPosition(Vec2(-20, -30));
+    ExpectRect(corner->Rect(), Vec2(960, 1840), Vec2(100, 50), "before");
+
+    Screen::SetSize(1080, 2400);  // taller phone, scale sqrt(1.25)
+    const float scale = std::sqrt(1.25f);
+    const Vec2 canvas(1080.0f / scale, 2400.0f / scale);
+    ExpectRect(corner->Rect(), canvas - Vec2(120, 80), Vec2(100, 50), "after");
+    ExpectRect(corner->ScreenRect(), (canvas - Vec2(120, 80)) * scale, Vec2(100, 50) * scale, "on screen");
+    ExpectVec(corner->AnchoredPosition(), Vec2(-20, -30), "anchored position kept");
+}
+
+TEST_F(LayoutTest, TransformMovesAndAnchorChangesKeepTheAnchoredPositionInStep) {
+    Screen::SetSize(540, 960);
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    RectTransform* rect = MakeRect("Panel", root, Vec2(100, 50));
+
+    // Changing the anchors after creation keeps the anchored position (0, 0): the panel moves to the corner.
+    rect->SetAnchors(Vec2(0, 1), Vec2(0, 1), Vec2(0, 1));
+    ExpectRect(rect->Rect(), Vec2(0, 1870), Vec2(100, 50), "moved to its new anchor");
+
+    // A move through the Transform (a tween, say) is a move of the element, in screen pixels.
+    rect->transform()->SetPosition(Vec3(100, 200, 0));
+    ExpectRect(rect->ScreenRect(), Vec2(100, 175), Vec2(50, 25), "after the Transform moved");
+    ExpectVec(rect->AnchoredPosition(), Vec2(200, 400 - 1920), "anchored position read back");
+
+    rect->SetAnchoredPosition(Vec2(5, -5));
+    ExpectRect(rect->Rect(), Vec2(5, 1865), Vec2(100, 50), "set anchored");
+    EXPECT_EQ(rect->transform()->LocalPosition().z, 0.0f);
+
+    // The Transform's scale shows on screen (a bounce), about the pivot.
+    rect->transform()->SetLocalScale(Vec3(2, 2, 1));
+    ExpectRect(rect->Rect(), Vec2(5, 1815), Vec2(200, 100), "scaled about the top-left pivot");
+}
+
+TEST_F(LayoutTest, ReparentingKeepsTheScreenPosition) {
+    // A flying coin: made at a screen point outside any canvas, then moved under the money panel.
+    Screen::SetSize(540, 960);
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    RectTransform* panel = MakeRect("Panel", root, Vec2(400, 200), Vec2(100, 300));
+    GameObject* coin = scene.CreateGameObject("Coin");
+    coin->AddComponent<RectTransform>()->sizeDelta = Vec2(50, 50);
+    coin->transform()->SetPosition(Vec3(123, 456, 0));
+
+    coin->transform()->SetParent(panel->transform(), true);
+    engine::UpdateUiLayout(scene);
+    ExpectVec(Vec2(coin->transform()->Position()), Vec2(123, 456), "the coin stays where it was made");
+    ExpectVec(coin->GetComponent<RectTransform>()->ScreenRect().Center(), Vec2(123, 456),
+              "its rectangle too");
+
+    // The same through a template copy made at the screen point, whose own anchored position differs.
+    RectTransform* prefab = MakeRect("CoinPrefab", root, Vec2(50, 50), Vec2(10, -20));
+    GameObject* flying =
+        engine::Instantiate(*prefab->gameObject(), Vec3(300, 100, 0), engine::IdentityQuat());
+    flying->transform()->SetParent(panel->transform(), true);
+    engine::UpdateUiLayout(scene);
+    ExpectVec(Vec2(flying->transform()->Position()), Vec2(300, 100), "the copy stays at its screen point");
+}
+
+TEST_F(LayoutTest, CopiesKeepTheTemplatesAnchoredPosition) {
+    Screen::SetSize(540, 960);
+    GameObject* root = MakeCanvas("Canvas")->gameObject();
+    RectTransform* label = MakeRect("Label", root, Vec2(80, 40));
+    label->SetAnchors(Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f, 1));
+    label->SetAnchoredPosition(Vec2(10, -20));
+    RectTransform* panel = MakeRect("Panel", root, Vec2(400, 400), Vec2(-200, 0));
+
+    GameObject* copy = engine::Instantiate(*label->gameObject(), panel->transform());
+    auto* copied = copy->GetComponent<RectTransform>();
+    ExpectVec(copied->AnchoredPosition(), Vec2(10, -20), "same anchored position under the new parent");
+    // Panel: centre (340, 960) in canvas units, 400 x 400, so its top edge is at 1160.
+    ExpectRect(copied->Rect(), Vec2(340 + 10 - 40, 1160 - 20 - 40), Vec2(80, 40), "placed in the panel");
+    ExpectRect(label->Rect(), Vec2(540 + 10 - 40, 1920 - 20 - 40), Vec2(80, 40), "the original is untouched");
+}
+
+TEST_F(LayoutTest, ElementsOutsideACanvasUseAnEmptyParent) {
+    GameObject* loose = scene.CreateGameObject("Loose");
+    auto* rect = loose->AddComponent<RectTransform>();
+    rect->SetAnchors(Vec2(0, 0), Vec2(1, 1), Vec2(0.5f, 0.5f));
+    rect->sizeDelta = Vec2(30, 20);
+    EXPECT_EQ(rect->GetCanvas(), nullptr);
+    ExpectRect(rect->Rect(), Vec2(-15, -10), Vec2(30, 20), "stretching over nothing leaves the size delta");
+}
+
+TEST_F(LayoutTest, DrawOrderIsCanvasSortOrderThenHierarchy) {
+    Canvas* top = MakeCanvas("Top", 5);
+    Canvas* back = MakeCanvas("Back", 0);
+    Canvas* front = MakeCanvas("Front", 0);
+    Canvas* hidden = MakeCanvas("Hidden", 9);
+    hidden->gameObject()->SetActive(false);
+    GameObject* nested = scene.CreateGameObject("Nested", back->transform());
+    nested->AddComponent<Canvas>()->sortOrder = 100;  // part of Back, not a canvas of its own
+
+    std::vector<std::string> names;
+    for (Canvas* c : Canvas::InDrawOrder(scene)) {
+        names.push_back(c->gameObject()->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Front", "Top"}));
+    EXPECT_EQ(Canvas::Of(nested), back);
+    (void)top;
+    (void)front;
+
+    GameObject* a = scene.CreateGameObject("A", back->transform());
+    scene.CreateGameObject("A1", a->transform());
+    GameObject* off = scene.CreateGameObject("Off", back->transform());
+    scene.CreateGameObject("OffChild", off->transform());
+    off->SetActive(false);
+    scene.CreateGameObject("B", back->transform());
+    names.clear();
+    for (GameObject* go : engine::UiObjectsInDrawOrder(*back)) {
+        names.push_back(go->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Back", "Nested", "A", "A1", "B"}));
+}
+
+}  // namespace
+}  // namespace hexhold_test
