@@ -27,8 +27,9 @@ endif()
 function(hexhold_wrap_deps out)
   set(wrapped)
   foreach(dep IN LISTS ARGN)
-    get_property(is_module GLOBAL PROPERTY HEXHOLD_MODULE_${dep})
-    if(is_module)
+    # By name, so a module listed before its own folder was added is still linked whole.
+    if(dep MATCHES "^(engine_|platform_|presentation|board|combat|economy|snippets|hexhold_demo)" OR
+       dep MATCHES "^(render|framework|model)$")
       list(APPEND wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
     else()
       list(APPEND wrapped ${dep})

@@ -263,6 +263,13 @@ void Scene::KillComponent(Component* component) {
 }
 
 void Scene::CollectGarbage() {
+    // Nothing may keep pointing at memory about to be freed.
+    auto dead = [](const Object* o) { return !o->IsAlive(); };
+    pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), dead),
+                        pendingStart_.end());
+    pendingDestroy_.erase(std::remove_if(pendingDestroy_.begin(), pendingDestroy_.end(), dead),
+                          pendingDestroy_.end());
+    built_.erase(std::remove_if(built_.begin(), built_.end(), dead), built_.end());
     // Destructors of dead objects may not touch the scene, so move the lists out first.
     std::vector<std::unique_ptr<GameObject>> objects;
     objects.swap(graveyard_);
@@ -284,8 +291,6 @@ void Scene::Clear(bool includePersistent) {
             KillTree(go);
         }
     }
-    pendingDestroy_.clear();
-    pendingStart_.clear();
 }
 
 GameObject* Scene::Find(std::string_view pathOrName) const {

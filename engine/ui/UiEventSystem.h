@@ -13,10 +13,11 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/input/InputState.h"
+#include "engine/ui/Button.h"
 
 namespace engine {
 
-class Button;
+
 class Scene;
 
 class UiEventSystem {

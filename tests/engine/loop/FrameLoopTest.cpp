@@ -143,6 +143,18 @@ TEST_F(LoopFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
     EXPECT_TRUE(scene.Roots().empty());
 }
 
+TEST_F(LoopFixture, ClearingTheSceneKeepsPersistentObjectsAndTheirPendingStart) {
+    engine::GameObject* kept = scene.CreateGameObject("kept");
+    kept->AddComponent<Recorder>();
+    kept->DontDestroyOnLoad();
+    scene.CreateGameObject("gone")->AddComponent<Recorder>();
+    scene.Clear(false);
+    scene.CollectGarbage();
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"kept.Start", "kept.Update", "kept.LateUpdate"}));
+}
+
 TEST_F(LoopFixture, TimeAccumulatesAndFixedStepsFollowGameTime) {
     auto* fixed = scene.CreateGameObject("physics")->AddComponent<Fixed>();
     Frame(0.0);  // the first frame has no delta
