@@ -1,0 +1,128 @@
+// Headless runner: loads a scene, feeds it a scripted input, runs frames on a simulated clock and prints what
+// the scene logs. The same seed, content and script give the same output every time.
+//
+//   hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene_io/SceneManager.h"
+
+namespace {
+
+struct Arguments {
+    std::string scene;
+    int frames = 120;
+    std::uint64_t seed = 1;
+    std::string inputScript;
+    std::filesystem::path content;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+    std::cerr
+        << "hexhold-sim: " << problem << "\n"
+        << "usage: hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
+        << "  scene    a content path such as scenes/demo (default: the first scene of the build list)\n";
+    std::exit(2);
+}
+
+long long ParseNumber(const std::string& flag, const char* text) {
+    char* end = nullptr;
+    const long long value = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0) {
+        Usage(flag + " expects a whole number >= 0, got '" + text + "'");
+    }
+    return value;
+}
+
+Arguments Parse(int argc, char** argv) {
+    Arguments args;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> const char* {
+            if (i + 1 >= argc) {
+                Usage(arg + " needs a value");
+            }
+            return argv[++i];
+        };
+        if (arg == "--frames") {
+            args.frames = static_cast<int>(ParseNumber(arg, value()));
+        } else if (arg == "--seed") {
+            args.seed = static_cast<std::uint64_t>(ParseNumber(arg, value()));
+        } else if (arg == "--input") {
+            args.inputScript = value();
+        } else if (arg == "--content") {
+            args.content = value();
+        } else if (arg == "--help" || arg == "-h") {
+            Usage("help");
+        } else if (!arg.empty() && arg[0] == '-') {
+            Usage("unknown option " + arg);
+        } else if (args.scene.empty()) {
+            args.scene = arg;
+        } else {
+            Usage("more than one scene given");
+        }
+    }
+    return args;
+}
+
+// Accepts "scenes/demo", "content/scenes/demo.json" or a path ending in .json below the content root.
+std::string ContentPathOf(std::string scene) {
+    if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0) {
+        scene.resize(scene.size() - 5);
+    }
+    const std::string prefix = "content/";
+    if (scene.rfind(prefix, 0) == 0) {
+        scene = scene.substr(prefix.size());
+    }
+    return scene;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Arguments args = Parse(argc, argv);
+    engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
+        if (level == engine::LogLevel::Info) {
+            std::cout << message << '\n';
+        } else {
+            std::cerr << (level == engine::LogLevel::Error ? "error: " : "warning: ") << message << '\n';
+        }
+    });
+    try {
+        engine::Runtime::Options options;
+        options.seed = args.seed;
+        options.contentRoot =
+            args.content.empty() ? std::filesystem::path(HEXHOLD_CONTENT_DIR) : args.content;
+        engine::Runtime runtime(options);
+
+        std::unique_ptr<engine::ScriptedInput> input;
+        if (!args.inputScript.empty()) {
+            input =
+                std::make_unique<engine::ScriptedInput>(engine::ScriptedInput::FromFile(args.inputScript));
+            runtime.SetInputSource(input.get());
+        }
+        if (args.scene.empty()) {
+            runtime.LoadBuildScene(0);
+        } else {
+            runtime.LoadScene(ContentPathOf(args.scene));
+        }
+        std::cout << "hexhold-sim: " << engine::SceneManager::ActiveScenePath() << ", seed " << args.seed
+                  << ", " << args.frames << " frames\n";
+        runtime.RunFrames(args.frames);
+        runtime.Quit();
+        const auto errors = runtime.Loop().Errors().size();
+        std::cout << "hexhold-sim: done after " << args.frames << " frames, " << errors << " error(s)\n";
+        return errors == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        std::cerr << "hexhold-sim: " << e.what() << '\n';
+        return 1;
+    }
+}

@@ -1,0 +1,77 @@
+#include "app/hexhold/CommandLine.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace hexhold {
+
+namespace {
+
+int PositiveInt(const std::string& text, const std::string& option) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value < 1) {
+        throw std::invalid_argument(option + ": expected a whole number of at least 1, found '" + text + "'");
+    }
+    return value;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] "
+           "[--screenshot FILE [--frames N]]\n";
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine line;
+    bool framesGiven = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& option = args[i];
+        if (option == "--help" || option == "-h") {
+            line.help = true;
+            continue;
+        }
+        if (i + 1 >= args.size()) {
+            throw std::invalid_argument(option == "--scene" || option == "--content" || option == "--data" ||
+                                                option == "--size" || option == "--screenshot" ||
+                                                option == "--frames"
+                                            ? option + ": missing value"
+                                            : "unknown option '" + option + "'");
+        }
+        const std::string& value = args[++i];
+        if (option == "--scene") {
+            line.scene = value;
+        } else if (option == "--content") {
+            line.contentRoot = value;
+        } else if (option == "--data") {
+            line.dataDirectory = value;
+        } else if (option == "--screenshot") {
+            line.screenshot = value;
+        } else if (option == "--frames") {
+            line.frames = PositiveInt(value, option);
+            framesGiven = true;
+        } else if (option == "--size") {
+            const std::size_t x = value.find('x');
+            if (x == std::string::npos) {
+                throw std::invalid_argument("--size: expected WIDTHxHEIGHT, found '" + value + "'");
+            }
+            line.width = PositiveInt(value.substr(0, x), option);
+            line.height = PositiveInt(value.substr(x + 1), option);
+        } else {
+            throw std::invalid_argument("unknown option '" + option + "'");
+        }
+    }
+    if (framesGiven && line.screenshot.empty()) {
+        throw std::invalid_argument("--frames: only with --screenshot");
+    }
+    if (!line.screenshot.empty() && !line.screenshot.ends_with(".png")) {
+        // stb writes PNG whatever the name says; a name that says otherwise is a mistake worth stopping for.
+        throw std::invalid_argument("--screenshot: the file name must end in .png, found '" +
+                                    line.screenshot + "'");
+    }
+    return line;
+}
+
+}  // namespace hexhold

@@ -1,0 +1,30 @@
+#pragma once
+// The desktop program's options:
+//   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--screenshot FILE [--frames N]]
+//   --scene       content path of the scene to open (default: the first of the build list)
+//   --content     folder of the JSON content (default: ./content, else the source tree's content folder)
+//   --data        folder of the preference store and analytics file (default: the user's data folder)
+//   --size        window size in SDL units (default 540x960, portrait)
+//   --screenshot  render N frames (default 1) on a simulated 60 Hz clock, write the last one as PNG, exit
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hexhold {
+
+struct CommandLine {
+    std::string scene;
+    std::string contentRoot;
+    std::string dataDirectory;
+    int width = 540;
+    int height = 960;
+    std::string screenshot;
+    int frames = 1;
+    bool help = false;
+};
+
+// Throws std::invalid_argument naming the option at fault.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+const char* Usage();
+
+}  // namespace hexhold

@@ -1,0 +1,59 @@
+#pragma once
+// A material asset: which shader draws the surface, its main colour and named colour and float parameters
+// ("_FirstColor", "_Treshold", ...). Parameters keep the order they were first set in (or listed in the
+// file), so anything that walks them is deterministic. A name may be listed twice in a file: the later entry
+// wins, as in a JSON object. Renderers share an asset; a MeshRenderer hands out a copy of its own on request.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+// The shader programs the renderer knows.
+enum class ShaderKind { Lit, Unlit, HexCell, Line, Particle };
+
+struct ColorParameter {
+    std::string name;
+    Color value{1.0f};
+    void Describe(Fields& fields);
+};
+
+struct FloatParameter {
+    std::string name;
+    float value = 0.0f;
+    void Describe(Fields& fields);
+};
+
+class Material : public Object {
+    ENGINE_OBJECT(Material, Object)
+
+  public:
+    ShaderKind shader = ShaderKind::Lit;
+    Color color{1.0f};
+    std::vector<ColorParameter> colors;
+    std::vector<FloatParameter> floats;
+
+    bool HasColor(std::string_view name) const;
+    // The parameter's value; `fallback` when the material has no such parameter.
+    Color GetColor(std::string_view name, Color fallback = Color(0.0f, 0.0f, 0.0f, 1.0f)) const;
+    void SetColor(std::string_view name, Color value);
+
+    bool HasFloat(std::string_view name) const;
+    float GetFloat(std::string_view name, float fallback = 0.0f) const;
+    void SetFloat(std::string_view name, float value);
+
+    // A new material with the same shader, colour and parameters (and name); changing one never changes the
+    // other.
+    std::unique_ptr<Material> Clone() const;
+
+    void Describe(Fields& fields) override;
+};
+
+}  // namespace engine
+
+ENGINE_ENUM(engine::ShaderKind, {"lit", 0}, {"unlit", 1}, {"hex_cell", 2}, {"line", 3}, {"particle", 4})

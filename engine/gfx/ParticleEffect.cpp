@@ -1,0 +1,115 @@
+#include "engine/gfx/ParticleEffect.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/core/Fields.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+ENGINE_REGISTER(ParticleEffect)
+
+namespace {
+
+// Effects attached to each scene, looked up by scene only, never iterated across scenes. Stepping order does
+// not matter: effects are independent of each other.
+std::map<const Scene*, std::vector<ParticleEffect*>>& EffectsByScene() {
+    static std::map<const Scene*, std::vector<ParticleEffect*>> effects;
+    return effects;
+}
+
+}  // namespace
+
+void ParticleEffect::Describe(Fields& fields) {
+    Component::Describe(fields);
+    fields.Field("count", count);
+    fields.Field("lifetime", lifetime);
+    fields.Field("speed", speed);
+    fields.Field("size", size);
+    fields.Field("color", color);
+    fields.Field("gravity", gravity);
+    fields.Field("spreadAngle", spreadAngle);
+    fields.Field("playOnAwake", playOnAwake);
+}
+
+void ParticleEffect::Awake() {
+    if (playOnAwake) {
+        Play();
+    }
+}
+
+void ParticleEffect::OnAttach() {
+    EffectsByScene()[GetScene()].push_back(this);
+}
+
+void ParticleEffect::OnDetach() {
+    auto& table = EffectsByScene();
+    auto it = table.find(GetScene());
+    if (it == table.end()) {
+        return;
+    }
+    auto& list = it->second;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (list.empty()) {
+        table.erase(it);
+    }
+}
+
+void ParticleEffect::Play() {
+    if (count <= 0 || lifetime <= 0.0f) {
+        return;
+    }
+    const Vec3 origin = transform()->Position();
+    const Quat rotation = transform()->Rotation();
+    const float cosSpread = std::cos(std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad);
+    // A Fibonacci spiral over the cap of the cone: even coverage for any count, the same every time.
+    constexpr float kGoldenAngle = 2.39996323f;
+    particles_.reserve(particles_.size() + static_cast<std::size_t>(count));
+    for (std::int32_t i = 0; i < count; ++i) {
+        const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
+        const float cosTheta = 1.0f - t * (1.0f - cosSpread);
+        const float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+        const float phi = kGoldenAngle * static_cast<float>(i);
+        const Vec3 local(sinTheta * std::cos(phi), cosTheta, sinTheta * std::sin(phi));
+        // Speeds vary in a fixed pattern between 60% and 100% so the burst does not fly as one shell.
+        const float factor = 0.6f + 0.4f * std::fmod(static_cast<float>(i) * 0.618034f, 1.0f);
+        Particle p;
+        p.position = origin;
+        p.velocity = rotation * local * (speed * factor);
+        p.lifetime = lifetime;
+        particles_.push_back(p);
+    }
+}
+
+void ParticleEffect::Stop() {
+    particles_.clear();
+}
+
+void ParticleEffect::Step(float deltaTime) {
+    if (!(deltaTime > 0.0f)) {
+        return;
+    }
+    for (Particle& p : particles_) {
+        p.velocity.y -= gravity * deltaTime;
+        p.position += p.velocity * deltaTime;
+        p.age += deltaTime;
+    }
+    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
+                                    [](const Particle& p) { return p.age >= p.lifetime; }),
+                     particles_.end());
+}
+
+void ParticleEffect::StepAll(const Scene& scene, float deltaTime) {
+    auto& table = EffectsByScene();
+    auto it = table.find(&scene);
+    if (it == table.end()) {
+        return;
+    }
+    for (ParticleEffect* effect : it->second) {
+        effect->Step(deltaTime);
+    }
+}
+
+}  // namespace engine

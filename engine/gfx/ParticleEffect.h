@@ -1,0 +1,65 @@
+#pragma once
+// A burst effect: Play() emits `count` particles from the object's world position, spread evenly over a cone
+// of `spreadAngle` degrees about the object's up axis (a fixed pattern, not random, so the shared random
+// generator's sequence is left to the game). Each particle flies at up to `speed` world units per second,
+// falls with `gravity`, and fades out over `lifetime` seconds of game time. The effect steps through Step;
+// the frame loop calls StepAll once per frame with the game delta.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Scene;
+
+struct Particle {
+    Vec3 position{0.0f};
+    Vec3 velocity{0.0f};
+    float age = 0.0f;
+    float lifetime = 1.0f;
+
+    // 1 when born, 0 when it dies.
+    float Remaining() const { return lifetime > 0.0f ? 1.0f - age / lifetime : 0.0f; }
+};
+
+class ParticleEffect final : public Component {
+    ENGINE_OBJECT(ParticleEffect, Component)
+
+  public:
+    std::int32_t count = 24;
+    // Seconds; a burst with a lifetime of 0 or less emits nothing.
+    float lifetime = 0.8f;
+    float speed = 4.0f;
+    // Edge length of a particle's square, world units.
+    float size = 0.25f;
+    Color color{1.0f, 0.85f, 0.3f, 1.0f};
+    // Downward acceleration, world units per second squared.
+    float gravity = 6.0f;
+    // Half angle of the emission cone, degrees, clamped to 0..180.
+    float spreadAngle = 60.0f;
+    bool playOnAwake = false;
+
+    // Adds a burst; particles of earlier bursts keep flying.
+    void Play();
+    // Removes every particle at once.
+    void Stop();
+    bool IsPlaying() const { return !particles_.empty(); }
+    // Moves every particle by `deltaTime` seconds and drops those past their lifetime. Negative deltas are
+    // ignored.
+    void Step(float deltaTime);
+    const std::vector<Particle>& Particles() const { return particles_; }
+
+    // Steps every particle effect attached to `scene`.
+    static void StepAll(const Scene& scene, float deltaTime);
+
+    void Describe(Fields& fields) override;
+    void Awake() override;
+    void OnAttach() override;
+    void OnDetach() override;
+
+  private:
+    std::vector<Particle> particles_;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "framework/Installer.h"
+
+namespace Vantor {
+
+ENGINE_REGISTER(Installer)
+
+}  // namespace Vantor

@@ -1,0 +1,35 @@
+#pragma once
+// The designer's configuration: one asset (content/config/), read by the game and never written by it.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/gfx/Material.h"
+#include "model/HexSettings.h"
+#include "model/Upgrade.h"
+
+class GameConfig final : public engine::Object {
+    ENGINE_OBJECT(GameConfig, engine::Object)
+
+  public:
+    GameConfig() = default;
+
+    // Units a player cell holds at level start and when bought (value truncated toward zero).
+    std::vector<Upgrade> startUnitsUpgrades;
+    // Seconds between two unit changes of a player cell.
+    std::vector<Upgrade> unitGenerationSpeedUpgrades;
+    // Seconds between two gems from a player cell.
+    std::vector<Upgrade> gemGenerationSpeedUpgrades;
+    // Gems needed to buy one cell.
+    std::int32_t hexCost = 0;
+    // One colour per owner, indexed by the EHexType value (so at least six entries).
+    std::vector<HexSettings> hexSettings;
+    // The cell material given to free slots, opponents' cells and bought cells; each cell sets its colours on
+    // its own copy.
+    engine::Material* normalMaterial = nullptr;
+    // Where the camera's target goes when play begins.
+    engine::Vec3 gameCameraPos{0.0f, 0.0f, 0.0f};
+
+    void Describe(engine::Fields& f) override;
+};

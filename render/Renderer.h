@@ -1,0 +1,53 @@
+#pragma once
+// Draws the active scene with OpenGL 3.3 core or WebGL2 (one code path). What is drawn is scene state only:
+//   - from the main camera (Camera::Main; without one, the first active camera of lowest depth): mesh
+//     renderers with their materials (opaque first, then see-through ones back to front), line renderers,
+//     particle effects and world text labels facing the camera;
+//   - then every root canvas in draw order: images as tinted rectangles (a non-interactable button's own
+//     image dimmed) and UI text labels, back to front in hierarchy order.
+// The picture fills the viewport of engine::Screen's size, which the platform keeps equal to the drawable.
+// Construct and use it with a current GL context; it owns GL objects and must go before the context.
+#include <memory>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "render/Font.h"
+#include "render/Image.h"
+
+namespace render {
+
+struct RenderStats {
+    int meshes = 0;
+    int lines = 0;
+    int particles = 0;
+    int worldLabels = 0;
+    int uiImages = 0;
+    int uiLabels = 0;
+    int drawCalls = 0;
+};
+
+class Renderer {
+  public:
+    struct Options {
+        std::string fontPath = kDefaultFontPath;
+    };
+
+    // Throws RenderError when a shader fails or the font cannot be loaded.
+    explicit Renderer(const Options& options);
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    void Render(engine::Scene& scene);
+    // The last frame's pixels (before the platform swaps buffers).
+    Image ReadPixels() const;
+    const RenderStats& Stats() const;
+    const Font& GetFont() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace render

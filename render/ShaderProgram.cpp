@@ -1,0 +1,133 @@
+#include "render/ShaderProgram.h"
+
+#include <cstring>
+#include <vector>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "render/GL.h"
+#include "render/RenderError.h"
+
+namespace render {
+
+namespace {
+
+std::string InfoLog(GLuint object, bool isProgram) {
+    GLint length = 0;
+    if (isProgram) {
+        glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    } else {
+        glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    }
+    std::vector<char> log(static_cast<std::size_t>(length > 0 ? length : 1), '\0');
+    if (isProgram) {
+        glGetProgramInfoLog(object, length, nullptr, log.data());
+    } else {
+        glGetShaderInfoLog(object, length, nullptr, log.data());
+    }
+    return std::string(log.data());
+}
+
+GLuint Compile(std::string_view name, GLenum stage, const char* body) {
+    const std::string source = ShaderPrelude() + body;
+    const GLuint shader = glCreateShader(stage);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = InfoLog(shader, false);
+        glDeleteShader(shader);
+        throw RenderError("shader '" + std::string(name) + "' (" +
+                          (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
+    }
+    return shader;
+}
+
+}  // namespace
+
+bool IsGlesContext() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) {
+        throw RenderError("no current OpenGL context");
+    }
+    // OpenGL ES and WebGL report "OpenGL ES 3.0 ..." / "WebGL 2.0 ...".
+    return std::strncmp(version, "OpenGL ES", 9) == 0 || std::strncmp(version, "WebGL", 5) == 0;
+}
+
+std::string ShaderPrelude() {
+    if (IsGlesContext()) {
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    }
+    return "#version 330 core\n";
+}
+
+ShaderProgram::ShaderProgram(std::string_view name, const char* vertexBody, const char* fragmentBody) {
+    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexBody);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        const std::string log = InfoLog(program_, true);
+        glDeleteProgram(program_);
+        throw RenderError("shader '" + std::string(name) + "' does not link: " + log);
+    }
+}
+
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
+
+void ShaderProgram::Use() const {
+    glUseProgram(program_);
+}
+
+int ShaderProgram::Uniform(const char* name) const {
+    for (const auto& [known, location] : locations_) {
+        if (known == name) {
+            return location;
+        }
+    }
+    const int location = glGetUniformLocation(program_, name);
+    locations_.emplace_back(name, location);
+    return location;
+}
+
+void ShaderProgram::Set(const char* name, float value) const {
+    glUniform1f(Uniform(name), value);
+}
+
+void ShaderProgram::Set(const char* name, int value) const {
+    glUniform1i(Uniform(name), value);
+}
+
+void ShaderProgram::Set(const char* name, engine::Vec3 value) const {
+    glUniform3fv(Uniform(name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(const char* name, engine::Vec4 value) const {
+    glUniform4fv(Uniform(name), 1, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(const char* name, const engine::Mat4& value) const {
+    glUniformMatrix4fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+void ShaderProgram::Set(const char* name, const glm::mat3& value) const {
+    glUniformMatrix3fv(Uniform(name), 1, GL_FALSE, glm::value_ptr(value));
+}
+
+}  // namespace render

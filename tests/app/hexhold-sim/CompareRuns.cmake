@@ -1,0 +1,10 @@
+# Runs the demo twice with the same seed and fails when the two traces differ.
+foreach(run a b)
+  execute_process(COMMAND ${SIM} scenes/demo --frames 200 --seed 11 OUTPUT_VARIABLE out_${run} RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "hexhold-sim exited with ${rc}")
+  endif()
+endforeach()
+if(NOT out_a STREQUAL out_b)
+  message(FATAL_ERROR "two runs with one seed differ:\n${out_a}\n---\n${out_b}")
+endif()

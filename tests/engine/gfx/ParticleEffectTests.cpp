@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Scene.h"
+#include "engine/gfx/ParticleEffect.h"
+
+namespace {
+
+using engine::ParticleEffect;
+using engine::Vec3;
+
+class Particles : public ::testing::Test {
+  protected:
+    engine::Scene scene;
+
+    ParticleEffect* MakeEffect(Vec3 at) {
+        engine::GameObject* go = scene.CreateGameObject("FX");
+        go->transform()->SetPosition(at);
+        auto* fx = go->AddComponent<ParticleEffect>();
+        fx->count = 12;
+        fx->lifetime = 0.5f;
+        fx->speed = 4.0f;
+        fx->gravity = 0.0f;
+        fx->spreadAngle = 45.0f;
+        return fx;
+    }
+};
+
+TEST_F(Particles, ABurstLeavesFromThePositionInsideTheConeAndDiesAfterItsLifetime) {
+    ParticleEffect* fx = MakeEffect(Vec3(2, 0, -1));
+    fx->Play();
+    ASSERT_EQ(fx->Particles().size(), 12u);
+    for (const engine::Particle& p : fx->Particles()) {
+        EXPECT_EQ(p.position, Vec3(2, 0, -1));
+        const float speed = glm::length(p.velocity);
+        EXPECT_GE(speed, 0.6f * 4.0f - 1e-4f);
+        EXPECT_LE(speed, 4.0f + 1e-4f);
+        // Within 45 degrees of the object's up axis.
+        EXPECT_GE(p.velocity.y / speed, std::cos(45.0f * engine::kDegToRad) - 1e-4f);
+    }
+
+    fx->Step(0.25f);
+    ASSERT_TRUE(fx->IsPlaying());
+    const engine::Particle& p = fx->Particles().front();
+    EXPECT_NEAR(glm::length(p.position - Vec3(2, 0, -1)), glm::length(p.velocity) * 0.25f, 1e-4f);
+    EXPECT_NEAR(p.Remaining(), 0.5f, 1e-5f);
+
+    fx->Step(0.25f);
+    EXPECT_FALSE(fx->IsPlaying());
+}
+
+TEST_F(Particles, TheSameBurstEveryTimeAndBurstsAddUp) {
+    ParticleEffect* a = MakeEffect(Vec3(0.0f));
+    ParticleEffect* b = MakeEffect(Vec3(0.0f));
+    a->Play();
+    b->Play();
+    for (std::size_t i = 0; i < a->Particles().size(); ++i) {
+        EXPECT_EQ(a->Particles()[i].velocity, b->Particles()[i].velocity);
+    }
+    a->Step(0.1f);
+    a->Play();
+    EXPECT_EQ(a->Particles().size(), 24u);
+    a->Stop();
+    EXPECT_FALSE(a->IsPlaying());
+}
+
+TEST_F(Particles, GravityPullsDownAndBadSettingsOrStepsDoNothing) {
+    ParticleEffect* fx = MakeEffect(Vec3(0.0f));
+    fx->gravity = 10.0f;
+    fx->Play();
+    const float vy = fx->Particles().front().velocity.y;
+    fx->Step(0.1f);
+    EXPECT_NEAR(fx->Particles().front().velocity.y, vy - 1.0f, 1e-4f);
+    const Vec3 before = fx->Particles().front().position;
+    fx->Step(-1.0f);
+    fx->Step(0.0f);
+    EXPECT_EQ(fx->Particles().front().position, before);
+
+    fx->Stop();
+    fx->count = 0;
+    fx->Play();
+    fx->count = 5;
+    fx->lifetime = 0.0f;
+    fx->Play();
+    EXPECT_FALSE(fx->IsPlaying());
+}
+
+TEST_F(Particles, StepAllStepsTheEffectsOfThatSceneOnly) {
+    ParticleEffect* here = MakeEffect(Vec3(0.0f));
+    engine::Scene other;
+    auto* there = other.CreateGameObject("FX")->AddComponent<ParticleEffect>();
+    here->Play();
+    there->Play();
+    ParticleEffect::StepAll(scene, 1.0f);
+    EXPECT_FALSE(here->IsPlaying());
+    EXPECT_TRUE(there->IsPlaying());
+
+    // A destroyed effect is no longer stepped (nor touched).
+    there->Play();
+    other.DestroyImmediate(there->gameObject());
+    other.CollectGarbage();
+    ParticleEffect::StepAll(other, 1.0f);
+}
+
+TEST_F(Particles, PlayOnAwakeBurstsWhenCreated) {
+    ParticleEffect* fx = nullptr;
+    {
+        engine::Scene::BuildScope scope(scene);
+        fx = scene.CreateGameObject("FX")->AddComponent<ParticleEffect>();
+        fx->playOnAwake = true;
+        EXPECT_FALSE(fx->IsPlaying());
+    }
+    EXPECT_TRUE(fx->IsPlaying());
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cereal/types/string.hpp>
+#include <cereal/types/vector.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FrameworkFixture.h"
+#include "TestSystems.h"
+#include "engine/store/Base64.h"
+#include "engine/store/BinarySerializer.h"
+#include "framework/PlayerDataInstaller.h"
+#include "framework/SaveExtension.h"
+#include "model/PlayerData.h"
+
+namespace framework_test {
+namespace {
+
+using Vantor::SaveExtension;
+
+PlayerData Progress() {
+    PlayerData data;
+    data.hapticState = false;
+    data.tutorState = ETutorState::naviationZoomIn;
+    data.firstStart = false;
+    data.money = 1234.5f;
+    data.level = 7;
+    data.levelUI = 12;
+    data.startUnitsLevel = 3;
+    data.unitsGenerationSpeedLevel = 2;
+    data.gemsGenerationSpeedLevel = 1;
+    return data;
+}
+
+// Progress() as the first release stores it. A later release must keep reading this text.
+constexpr const char* kStoredByFirstRelease = "AQEAAAAABQAAAAAAUJpEBwAAAAwAAAADAAAAAgAAAAEAAAA=";
+
+class SaveTest : public FrameworkFixture {};
+
+TEST_F(SaveTest, ARecordSurvivesASaveAndALoadFieldByField) {
+    const PlayerData saved = Progress();
+    SaveExtension::Save(saved, "saveKey");
+    std::unique_ptr<PlayerData> loaded = SaveExtension::Load("saveKey", std::make_unique<PlayerData>());
+    EXPECT_TRUE(*loaded == saved);
+    EXPECT_TRUE(engine::Base64Decode(store.GetString("saveKey", "")).has_value());
+}
+
+TEST_F(SaveTest, TwoSavesOfAnUnchangedRecordStoreTheSameText) {
+    const PlayerData data = Progress();
+    SaveExtension::Save(data, "saveKey");
+    const std::string first = store.GetString("saveKey", "");
+    SaveExtension::Save(data, "saveKey");
+    EXPECT_EQ(store.GetString("saveKey", ""), first);
+}
+
+TEST_F(SaveTest, WithoutAnEntryTheVeryDefaultComesBackAndNothingIsWritten) {
+    auto defaults = std::make_unique<PlayerData>();
+    PlayerData* passed = defaults.get();
+    std::unique_ptr<PlayerData> loaded = SaveExtension::Load("saveKey", std::move(defaults));
+    EXPECT_EQ(loaded.get(), passed);
+    EXPECT_TRUE(*loaded == PlayerData());
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+TEST_F(SaveTest, PlainValueRecordsRoundTripToo) {
+    const std::vector<std::string> items = {"wood", "stone"};
+    SaveExtension::Save(items, "items.demo");
+    EXPECT_EQ(SaveExtension::Load("items.demo", std::vector<std::string>{}), items);
+    EXPECT_EQ(SaveExtension::Load("absent", std::vector<std::string>{"default"}),
+              std::vector<std::string>{"default"});
+}
+
+TEST_F(SaveTest, TheFirstReleasesStoredFormKeepsLoading) {
+    store.SetString("saveKey", kStoredByFirstRelease);
+    std::unique_ptr<PlayerData> loaded = SaveExtension::Load("saveKey", std::make_unique<PlayerData>());
+    EXPECT_TRUE(*loaded == Progress());
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning).empty());
+}
+
+// An entry that cannot be read falls back to the defaults with one warning and is left as it was.
+struct UnreadableCase {
+    const char* name;
+    std::string text;
+};
+
+class UnreadableEntryTest : public SaveTest, public ::testing::WithParamInterface<UnreadableCase> {};
+
+std::string Truncated() {
+    std::string bytes = engine::ToBinary(Progress());
+    bytes.pop_back();
+    return engine::Base64Encode(bytes);
+}
+
+std::string WithUnknownTutorialStep() {
+    PlayerData data = Progress();
+    std::string bytes = engine::ToBinary(data);
+    // Layout: endianness flag, class version (4), hapticState (1), then the step (4).
+    bytes[6] = static_cast<char>(42);
+    return engine::Base64Encode(bytes);
+}
+
+TEST_P(UnreadableEntryTest, FallsBackToTheDefaults) {
+    store.SetString("saveKey", GetParam().text);
+    auto defaults = std::make_unique<PlayerData>();
+    PlayerData* passed = defaults.get();
+    std::unique_ptr<PlayerData> loaded = SaveExtension::Load("saveKey", std::move(defaults));
+    EXPECT_EQ(loaded.get(), passed);
+    EXPECT_TRUE(*loaded == PlayerData());
+    ASSERT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_NE(Logged(engine::LogLevel::Warning)[0].find("saveKey"), std::string::npos);
+    EXPECT_EQ(store.GetString("saveKey", ""), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Entries, UnreadableEntryTest,
+    ::testing::Values(UnreadableCase{"NotBase64", "not base64!"}, UnreadableCase{"Empty", ""},
+                      UnreadableCase{"RandomBytes", engine::Base64Encode("\x01garbage bytes")},
+                      UnreadableCase{"Truncated", Truncated()},
+                      UnreadableCase{"UnknownTutorialStep", WithUnknownTutorialStep()}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SaveTest, AnIntegerEntryUnderTheKeyIsUnreadableToo) {
+    store.SetInt("saveKey", 5);
+    std::unique_ptr<PlayerData> loaded = SaveExtension::Load("saveKey", std::make_unique<PlayerData>());
+    EXPECT_TRUE(*loaded == PlayerData());
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(store.GetInt("saveKey", 0), 5);
+}
+
+TEST_F(SaveTest, TheInstallerLoadsTheStoredRecordAndWritesItOnEverySave) {
+    SaveExtension::Save(Progress(), "saveKey");
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+    }
+    Frame();
+    ASSERT_NE(bootstrap->PlayerData(), nullptr);
+    EXPECT_TRUE(*bootstrap->PlayerData() == Progress());
+    EXPECT_EQ(bootstrap->gameObject()->GetComponent<Vantor::PlayerDataInstaller>()->data(),
+              bootstrap->PlayerData());
+
+    bootstrap->PlayerData()->money = 1.0f;
+    bootstrap->SaveGame();
+    auto stored = SaveExtension::Load("saveKey", std::make_unique<PlayerData>());
+    EXPECT_EQ(stored->money, 1.0f);
+}
+
+TEST_F(SaveTest, WithAnEmptyStoreStartUpUsesTheDefaultsAndWritesNothing) {
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+    }
+    Frame();
+    EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
+    EXPECT_EQ(store.Size(), 0u);
+}
+
+}  // namespace
+}  // namespace framework_test

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "render/Font.h"
+#include "render/RenderError.h"
+
+namespace {
+
+using engine::TextAlignment;
+using engine::TextVerticalAlignment;
+using engine::Vec2;
+using render::Font;
+using render::GlyphQuad;
+
+const Font& Dejavu() {
+    static const std::unique_ptr<Font> font = Font::Load(render::kDefaultFontPath);
+    return *font;
+}
+
+struct Bounds {
+    Vec2 min{1e9f};
+    Vec2 max{-1e9f};
+};
+
+Bounds BoundsOf(const std::vector<GlyphQuad>& quads) {
+    Bounds b;
+    for (const GlyphQuad& q : quads) {
+        b.min = glm::min(b.min, q.min);
+        b.max = glm::max(b.max, q.max);
+    }
+    return b;
+}
+
+TEST(Utf8, DecodesAndReplacesMalformedSequences) {
+    struct Case {
+        std::string text;
+        std::u32string expected;
+    };
+    const Case cases[] = {
+        {"A\xC3\xA9", U"A\u00E9"},            // é
+        {"\xE2\x82\xAC", U"\u20AC"},          // €
+        {"\xF0\x9F\x99\x82", U"\U0001F642"},  // four bytes
+        {"\xC3", U"\uFFFD"},                  // cut short
+        {"\xC3"
+         "A",
+         U"\uFFFDA"},                 // continuation missing: the next character survives
+        {"\xC0\xAF", U"\uFFFD"},      // overlong
+        {"\xED\xA0\x80", U"\uFFFD"},  // surrogate
+        {"\xFF"
+         "B",
+         U"\uFFFDB"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<char32_t> decoded = render::DecodeUtf8(c.text);
+        EXPECT_EQ(std::u32string(decoded.begin(), decoded.end()), c.expected) << c.text;
+    }
+}
+
+TEST(Font, AMissingOrBrokenFileIsReported) {
+    EXPECT_THROW(Font::Load("/nonexistent/font.ttf"), render::RenderError);
+    EXPECT_THROW(Font::Load(HEXHOLD_FIXTURES_DIR "/render/build.json"), render::RenderError);
+}
+
+TEST(Font, MetricsScaleWithTheSize) {
+    const Font& font = Dejavu();
+    EXPECT_GT(font.Ascent(), 0.0f);
+    EXPECT_LT(font.Descent(), 0.0f);
+    EXPECT_NEAR(font.Ascent() - font.Descent(), 1.0f, 1e-3f);
+    EXPECT_GE(font.LineAdvance(), 1.0f);
+    EXPECT_NEAR(font.LineWidth("Hexhold", 40.0f), 2.0f * font.LineWidth("Hexhold", 20.0f), 1e-3f);
+    EXPECT_GT(font.LineWidth("WW", 10.0f), font.LineWidth("ii", 10.0f));
+}
+
+TEST(Font, LinesAlignInTheirBox) {
+    const Font& font = Dejavu();
+    const Vec2 boxMin(100.0f, 50.0f);
+    const Vec2 boxSize(400.0f, 200.0f);
+    const float width = font.LineWidth("Play", 30.0f);
+
+    const Bounds left = BoundsOf(
+        font.Layout("Play", 30.0f, TextAlignment::Left, TextVerticalAlignment::Top, boxMin, boxSize));
+    const Bounds centre = BoundsOf(
+        font.Layout("Play", 30.0f, TextAlignment::Center, TextVerticalAlignment::Middle, boxMin, boxSize));
+    const Bounds right = BoundsOf(
+        font.Layout("Play", 30.0f, TextAlignment::Right, TextVerticalAlignment::Bottom, boxMin, boxSize));
+
+    // Glyphs have a little side bearing, and the ink stays within the font's ascender and descender.
+    EXPECT_NEAR(left.min.x, 100.0f, 4.0f);
+    EXPECT_LE(left.max.y, 250.0f + 1.0f);
+    EXPECT_GT(left.max.y, 250.0f - 30.0f * font.Ascent() * 0.5f);
+    EXPECT_NEAR(right.max.x, 500.0f, 4.0f);
+    EXPECT_GE(right.min.y, 50.0f - 1.0f);
+    EXPECT_NEAR((centre.min.x + centre.max.x) * 0.5f, 300.0f, 3.0f);
+    EXPECT_NEAR((centre.min.y + centre.max.y) * 0.5f, 150.0f, 6.0f);
+    EXPECT_NEAR(right.min.x - left.min.x, 400.0f - width, 1e-3f);
+}
+
+TEST(Font, LinesStackDownwardsAndUnknownCharactersDrawAsQuestionMarks) {
+    const Font& font = Dejavu();
+    const auto one =
+        font.Layout("A", 20.0f, TextAlignment::Left, TextVerticalAlignment::Top, Vec2(0.0f), Vec2(0.0f));
+    const auto two =
+        font.Layout("A\nA", 20.0f, TextAlignment::Left, TextVerticalAlignment::Top, Vec2(0.0f), Vec2(0.0f));
+    ASSERT_EQ(one.size(), 1u);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_NEAR(two[0].min.y - two[1].min.y, 20.0f * font.LineAdvance(), 1e-3f);
+
+    EXPECT_FALSE(font.HasGlyph(U'\u4E2D'));
+    EXPECT_NEAR(font.LineWidth("\xE4\xB8\xAD", 20.0f), font.LineWidth("?", 20.0f), 1e-4f);
+    // Spaces advance without a quad of their own.
+    EXPECT_EQ(
+        font.Layout("a b", 20.0f, TextAlignment::Left, TextVerticalAlignment::Top, Vec2(0.0f), Vec2(0.0f))
+            .size(),
+        2u);
+}
+
+TEST(Font, GlyphsMapIntoTheAtlasAndTheWhiteStripIsFull) {
+    const Font& font = Dejavu();
+    const auto quads = font.Layout("Hexhold 0123", 24.0f, TextAlignment::Left, TextVerticalAlignment::Top,
+                                   Vec2(0.0f), Vec2(0.0f));
+    for (const GlyphQuad& q : quads) {
+        EXPECT_GE(q.uvMin.x, 0.0f);
+        EXPECT_LE(q.uvMax.x, 1.0f);
+        EXPECT_GT(q.uvMin.y, q.uvMax.y);  // atlas rows run downwards, layout y upwards
+    }
+    const Vec2 white = font.WhiteUv();
+    const auto x = static_cast<std::size_t>(white.x * static_cast<float>(font.AtlasWidth()));
+    const auto y = static_cast<std::size_t>(white.y * static_cast<float>(font.AtlasHeight()));
+    EXPECT_EQ(font.Atlas()[y * static_cast<std::size_t>(font.AtlasWidth()) + x], 255);
+}
+
+}  // namespace
