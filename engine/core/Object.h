@@ -73,7 +73,9 @@ TypeInfo MakeTypeInfo(const char* name, int executionOrder) {
     if constexpr (!std::is_same_v<T, Object>) {
         info.base = &T::Super::StaticType();
     }
-    info.create = &CreateInstance<T>;
+    if constexpr (!std::is_abstract_v<T>) {
+        info.create = &CreateInstance<T>;
+    }
     info.executionOrder = executionOrder;
     if constexpr (std::is_base_of_v<ComponentTag, T>) {
         info.isComponent = true;

@@ -59,11 +59,7 @@ class TypeRegistry {
 namespace detail {
 template <class T>
 std::unique_ptr<Object> CreateInstance() {
-    if constexpr (std::is_abstract_v<T>) {
-        return nullptr;
-    } else {
-        return std::make_unique<T>();
-    }
+    return std::make_unique<T>();
 }
 }  // namespace detail
 

@@ -21,6 +21,14 @@ class Marker : public engine::Component, public ITagged {
 };
 ENGINE_REGISTER(Marker)
 
+class AbstractPart : public engine::Component {
+    ENGINE_OBJECT(AbstractPart, engine::Component)
+
+public:
+    virtual int Kind() const = 0;
+};
+ENGINE_REGISTER(AbstractPart)
+
 class SubMarker : public Marker {
     ENGINE_OBJECT(SubMarker, Marker)
 };
@@ -152,6 +160,14 @@ TEST(Hierarchy, DeferredDestroyWaitsForProcessing) {
     EXPECT_FALSE(marker->IsAlive());
     EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
     EXPECT_THROW(scene.DestroyImmediate(go->transform()), std::invalid_argument);
+}
+
+TEST(Hierarchy, AbstractOrNonComponentClassesCannotBeAdded) {
+    Scene scene;
+    GameObject* go = scene.CreateGameObject("go");
+    EXPECT_THROW(go->AddComponent(AbstractPart::StaticType()), std::invalid_argument);
+    EXPECT_THROW(go->AddComponent(engine::GameObject::StaticType()), std::invalid_argument);
+    EXPECT_EQ(go->Components().size(), 1u);
 }
 
 }  // namespace
