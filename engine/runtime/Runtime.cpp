@@ -4,6 +4,7 @@
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/input/Input.h"
 #include "engine/loop/Random.h"
+#include "engine/nav/NavLoop.h"
 #include "engine/physics/PointerEvents.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/SceneManager.h"
@@ -56,6 +57,7 @@ void Runtime::InstallSteps() {
             ProcessPointerEvents(*scene_, *camera, input_.Current(), PointerOverUi());
         }
     });
+    AddNavigationStep(*loop_);
     loop_->AddHook(FramePhase::Tweens, [this] {
         TweenManager::Instance().Step(loop_->Time().deltaTime, loop_->Time().unscaledDeltaTime);
         // Particle bursts step with game time right after the tweens, so headless runs see them too.

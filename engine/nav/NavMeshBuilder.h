@@ -1,0 +1,88 @@
+#pragma once
+// Builds a NavMesh from world-space ground polygons. Corners closer than the weld tolerance become one
+// vertex, edges that two polygons share (same two welded vertices, opposite directions) become portals, the
+// rest are walls. Everything runs in input order with no hash-order or pointer dependence, so the same input
+// always gives the same mesh, polygon numbering included. Polygons that share only part of an edge
+// (T-junctions) are not joined.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+// Input polygons in one flat list: polygon i uses points [End(i - 1), End(i)).
+struct NavPolygonSoup {
+    std::vector<Vec3> points;
+    std::vector<std::uint32_t> ends;
+
+    void Add(const Vec3* corners, std::size_t count) {
+        points.insert(points.end(), corners, corners + count);
+        ends.push_back(static_cast<std::uint32_t>(points.size()));
+    }
+    void Clear() {
+        points.clear();
+        ends.clear();
+    }
+    std::uint32_t PolygonCount() const { return static_cast<std::uint32_t>(ends.size()); }
+    std::uint32_t Begin(std::uint32_t i) const { return i == 0 ? 0 : ends[i - 1]; }
+};
+
+struct NavBuildSettings {
+    // World units; corners closer than this (in 3D) are welded. Clamped to at least 1e-6.
+    float weldTolerance = 0.01f;
+    // Lookup grid cell size in world units; 0 picks about one polygon per cell.
+    float gridCellSize = 0.0f;
+};
+
+enum class NavRejection : std::uint8_t {
+    kTooFewCorners,  // fewer than three distinct corners after welding
+    kDegenerate,     // no area seen from above (a vertical or collapsed polygon)
+    kNotConvex,
+    kNotFinite,
+};
+
+struct NavBuildReport {
+    std::uint32_t inputPolygons = 0;
+    std::uint32_t polygons = 0;
+    std::uint32_t vertices = 0;
+    std::uint32_t portals = 0;  // shared edges, each counted once
+    // Input index and reason of every polygon left out, in input order.
+    std::vector<std::pair<std::uint32_t, NavRejection>> rejected;
+};
+
+const char* NavRejectionName(NavRejection reason);
+
+class NavMeshBuilder {
+  public:
+    NavMeshBuilder();
+    ~NavMeshBuilder();
+    NavMeshBuilder(const NavMeshBuilder&) = delete;
+    NavMeshBuilder& operator=(const NavMeshBuilder&) = delete;
+
+    // Replaces `mesh` with the surface of `soup`. Never throws on bad geometry: such polygons are left out
+    // and listed in the report. The builder keeps its working memory, and `mesh` its storage, for the next
+    // build.
+    NavBuildReport Build(const NavPolygonSoup& soup, const NavBuildSettings& settings, NavMesh& mesh);
+    // The same with a builder made for the one call.
+    static NavBuildReport BuildOnce(const NavPolygonSoup& soup, const NavBuildSettings& settings,
+                                    NavMesh& mesh);
+
+  private:
+    class Welder;
+    std::unique_ptr<Welder> welder_;
+    std::vector<std::uint32_t> rawToWelded_;
+    std::vector<std::uint32_t> ring_;
+    std::vector<Vec3> points_;
+    std::vector<std::uint32_t> remap_;
+    std::vector<std::uint32_t> owner_;
+    std::vector<std::uint32_t> endVertex_;
+    std::vector<std::uint32_t> outStart_;
+    std::vector<std::uint32_t> outEdges_;
+    std::vector<std::uint32_t> fill_;
+    std::vector<std::uint32_t> twin_;
+    std::vector<std::uint32_t> parent_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+// A* over the polygons of a NavMesh. A polygon is entered at the midpoint of the edge crossed to reach it,
+// the cost is the length of the walk through those midpoints and the heuristic the straight distance from
+// there to the goal. The open list is ordered by (estimate, polygon index), so equal estimates always resolve
+// the same way. On a grid of equal cells many corridors cost about the same and the one found need not hold
+// the straight line, so the corridor is then tightened: wherever a later corner of its straightened path can
+// be seen from an earlier one, the polygons under that sight line replace the stretch between them; and where
+// the path still turns at a corner between cells (not at a wall), the corridor is taken round the other side
+// of that corner. The straightened path then turns only at walls. The pathfinder keeps its scratch arrays
+// between searches; one instance serves one mesh at a time.
+#include <cstdint>
+#include <vector>
+
+#include "engine/nav/NavMesh.h"
+
+namespace engine {
+
+class NavPathfinder {
+  public:
+    // Fills `corridor` with the polygons from start.polygon to goal.polygon (both included) and returns true;
+    // false (corridor empty) when either point is off the surface or they lie on different islands.
+    bool FindCorridor(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
+                      std::vector<std::uint32_t>& corridor);
+
+    // Polygons expanded by the last search (for tests and benchmarks).
+    std::uint32_t LastExpanded() const { return expanded_; }
+
+  private:
+    void Shorten(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
+                 std::vector<std::uint32_t>& corridor);
+    // Takes the corridor round the other side of the first inner corner the path turns at; false when the
+    // path turns only at walls.
+    bool FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
+                         std::vector<std::uint32_t>& corridor);
+
+    struct Open {
+        float estimate;
+        std::uint32_t polygon;
+    };
+    std::vector<float> cost_;
+    std::vector<Vec3> entry_;
+    std::vector<std::uint32_t> parent_;
+    std::vector<std::uint32_t> stamp_;
+    std::vector<std::uint8_t> closed_;
+    std::vector<Open> open_;
+    std::vector<Vec3> corners_;
+    std::vector<std::uint32_t> cornerIndices_;
+    std::vector<std::uint32_t> ray_;
+    std::vector<std::uint32_t> shortened_;
+    std::uint32_t search_ = 0;
+    std::uint32_t expanded_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,741 @@
+#include "engine/nav/NavWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavFunnel.h"
+#include "engine/nav/NavMath.h"
+#include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavSurface.h"
+
+namespace engine {
+
+using nav::Flat;
+using nav::LengthSq2;
+
+namespace {
+
+struct Entry {
+    const Scene* scene;
+    std::unique_ptr<NavWorld> world;
+};
+
+// One entry per scene that has navigation components; an entry leaves with the last of them.
+std::vector<Entry>& Registry() {
+    static std::vector<Entry> registry;
+    return registry;
+}
+
+// Agents nearer than this many neighbours only consider the closest ones.
+constexpr std::size_t kMaxNeighbours = 16;
+// An agent this close to the end of its path has arrived.
+constexpr float kArrivalEpsilon = 0.01f;
+// Corners closer than this are already reached.
+constexpr float kCornerEpsilon = 1e-3f;
+// The golden angle: successive spiral points never line up.
+constexpr double kGoldenAngleDegrees = 137.50776405003785;
+constexpr std::size_t kMaxCachedPaths = 64;
+
+// Directions for pushing apart two agents standing on exactly the same point; the pair (i, j), i < j, uses
+// one entry for i and its opposite for j, so the push is symmetric and the same on every run.
+constexpr float kR = 0.70710678f;
+const Vec2 kTieDirections[8] = {Vec2(1, 0),  Vec2(kR, kR),   Vec2(0, 1),  Vec2(-kR, kR),
+                                Vec2(-1, 0), Vec2(-kR, -kR), Vec2(0, -1), Vec2(kR, -kR)};
+
+Vec2 TieDirection(std::uint32_t self, std::uint32_t other) {
+    const std::uint32_t lo = std::min(self, other);
+    const std::uint32_t hi = std::max(self, other);
+    const Vec2 d = kTieDirections[(lo * 5u + hi * 3u) & 7u];
+    return self == lo ? d : -d;
+}
+
+Vec2 ClampLength(Vec2 v, float maxLength) {
+    const float len2 = LengthSq2(v);
+    if (len2 > maxLength * maxLength && len2 > 0.0f) {
+        return v * (maxLength / std::sqrt(len2));
+    }
+    return v;
+}
+
+}  // namespace
+
+NavWorld& NavWorld::For(Scene& scene) {
+    auto& registry = Registry();
+    NavWorld* found = nullptr;
+    for (Entry& e : registry) {
+        if (e.scene == &scene) {
+            found = e.world.get();
+        }
+    }
+    // A world asked for without ever getting a member is dropped here, so a later scene at the same address
+    // never inherits it.
+    registry.erase(std::remove_if(registry.begin(), registry.end(),
+                                  [&](const Entry& e) {
+                                      const NavWorld& w = *e.world;
+                                      return e.world.get() != found && !w.stepping_ && w.sources_.empty() &&
+                                             w.surfaces_.empty() && w.liveAgents_ == 0;
+                                  }),
+                   registry.end());
+    if (found != nullptr) {
+        return *found;
+    }
+    registry.push_back(Entry{&scene, std::unique_ptr<NavWorld>(new NavWorld(scene))});
+    return *registry.back().world;
+}
+
+NavWorld* NavWorld::Find(const Scene& scene) {
+    for (Entry& e : Registry()) {
+        if (e.scene == &scene) {
+            return e.world.get();
+        }
+    }
+    return nullptr;
+}
+
+void NavWorld::StepScene(Scene& scene, float dt) {
+    if (NavWorld* world = Find(scene)) {
+        world->Step(dt);
+    }
+}
+
+NavWorld::~NavWorld() = default;
+
+void NavWorld::DropIfUnused() {
+    if (!sources_.empty() || !surfaces_.empty() || liveAgents_ != 0) {
+        return;
+    }
+    if (stepping_) {
+        dropAfterStep_ = true;
+        return;
+    }
+    auto& registry = Registry();
+    for (auto it = registry.begin(); it != registry.end(); ++it) {
+        if (it->world.get() == this) {
+            registry.erase(it);  // destroys this
+            return;
+        }
+    }
+}
+
+void NavWorld::SetMesh(std::shared_ptr<const NavMesh> mesh) {
+    mesh_ = std::move(mesh);
+    ++meshVersion_;
+    pathCache_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Registration
+
+void NavWorld::AddSource(NavMeshSource* source) {
+    sources_.push_back(source);
+    ++sourcesVersion_;
+}
+
+void NavWorld::RemoveSource(NavMeshSource* source) {
+    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    ++sourcesVersion_;
+    orderedSources_.clear();
+    orderedSourcesVersion_ = ~0ull;
+    activeSources_.clear();
+    DropIfUnused();
+}
+
+void NavWorld::AddSurface(NavSurface* surface) {
+    surfaces_.push_back(surface);
+    surfaceBuilds_.push_back(0);
+}
+
+void NavWorld::RemoveSurface(NavSurface* surface) {
+    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
+        if (surfaces_[i] == surface) {
+            surfaces_.erase(surfaces_.begin() + static_cast<std::ptrdiff_t>(i));
+            surfaceBuilds_.erase(surfaceBuilds_.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    }
+    // Fall back to the surface built most recently among those left.
+    std::size_t best = surfaces_.size();
+    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
+        if (surfaceBuilds_[i] != 0 &&
+            (best == surfaces_.size() || surfaceBuilds_[i] > surfaceBuilds_[best])) {
+            best = i;
+        }
+    }
+    std::shared_ptr<const NavMesh> next = best < surfaces_.size() ? surfaces_[best]->Mesh() : nullptr;
+    if (next != mesh_) {
+        SetMesh(std::move(next));
+    }
+    DropIfUnused();
+}
+
+void NavWorld::SurfaceBuilt(NavSurface* surface, std::shared_ptr<const NavMesh> mesh) {
+    for (std::size_t i = 0; i < surfaces_.size(); ++i) {
+        if (surfaces_[i] == surface) {
+            surfaceBuilds_[i] = ++buildSequence_;
+        }
+    }
+    SetMesh(std::move(mesh));
+}
+
+void NavWorld::AddAgent(NavMeshAgent* agent) {
+    agents_.push_back(agent);
+    ++liveAgents_;
+}
+
+void NavWorld::RemoveAgent(NavMeshAgent* agent) {
+    for (NavMeshAgent*& a : agents_) {
+        if (a == agent) {
+            a = nullptr;
+            --liveAgents_;
+            break;
+        }
+    }
+    DropIfUnused();
+}
+
+std::vector<NavMeshAgent*> NavWorld::Agents() const {
+    std::vector<NavMeshAgent*> out;
+    out.reserve(liveAgents_);
+    for (NavMeshAgent* a : agents_) {
+        if (a != nullptr) {
+            out.push_back(a);
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Sources in hierarchy order
+
+const std::vector<NavMeshSource*>& NavWorld::ActiveSources(const GameObject* root) {
+    const std::uint64_t structure = scene_->StructureVersion();
+    if (orderedStructure_ != structure || orderedSourcesVersion_ != sourcesVersion_) {
+        // Key of a source: sibling indices from its root down to its object, then its index among the
+        // object's components. Sibling indices of a parent's children are listed once, when first needed.
+        std::unordered_map<const GameObject*, std::uint32_t> siblingIndex;  // looked up only
+        auto indexOf = [&](const GameObject* go) {
+            auto it = siblingIndex.find(go);
+            if (it != siblingIndex.end()) {
+                return it->second;
+            }
+            const auto& siblings = go->Parent() ? go->Parent()->Children() : scene_->Roots();
+            for (std::size_t i = 0; i < siblings.size(); ++i) {
+                siblingIndex.emplace(siblings[i].get(), static_cast<std::uint32_t>(i));
+            }
+            return siblingIndex[go];
+        };
+        std::vector<std::uint32_t> keys;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // (begin, length) into keys
+        std::vector<const GameObject*> chain;
+        for (NavMeshSource* s : sources_) {
+            chain.clear();
+            for (const GameObject* go = s->gameObject(); go != nullptr; go = go->Parent()) {
+                chain.push_back(go);
+            }
+            const auto begin = static_cast<std::uint32_t>(keys.size());
+            for (std::size_t k = chain.size(); k-- > 0;) {
+                keys.push_back(indexOf(chain[k]));
+            }
+            const auto& comps = s->gameObject()->Components();
+            std::uint32_t ci = 0;
+            while (ci < comps.size() && comps[ci].get() != s) {
+                ++ci;
+            }
+            keys.push_back(ci);
+            spans.emplace_back(begin, static_cast<std::uint32_t>(keys.size()) - begin);
+        }
+        std::vector<std::uint32_t> order(sources_.size());
+        for (std::uint32_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const auto ka = keys.begin() + spans[a].first;
+            const auto kb = keys.begin() + spans[b].first;
+            return std::lexicographical_compare(ka, ka + spans[a].second, kb, kb + spans[b].second);
+        });
+        orderedSources_.clear();
+        for (std::uint32_t i : order) {
+            orderedSources_.push_back(sources_[i]);
+        }
+        orderedStructure_ = structure;
+        orderedSourcesVersion_ = sourcesVersion_;
+    }
+    activeSources_.clear();
+    for (NavMeshSource* s : orderedSources_) {
+        if (!s->IsAlive() || !s->Enabled()) {
+            continue;
+        }
+        bool active = true;
+        bool under = root == nullptr;
+        for (const GameObject* go = s->gameObject(); go != nullptr; go = go->Parent()) {
+            if (!go->ActiveSelf()) {
+                active = false;
+                break;
+            }
+            under = under || go == root;
+        }
+        if (active && under) {
+            activeSources_.push_back(s);
+        }
+    }
+    return activeSources_;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Agent services
+
+void NavWorld::Place(NavMeshAgent& agent, Vec3 position, bool spawn) {
+    if (!mesh_) {
+        return;
+    }
+    if (!nav::IsFinite(position)) {
+        position = agent.placed_ ? agent.location_.position : Vec3(0.0f);
+    }
+    NavPoint at = mesh_->ClosestPoint(position);
+    if (!at.Valid()) {
+        agent.placed_ = false;
+        agent.location_ = NavPoint{};
+        return;
+    }
+    if (spawn) {
+        std::uint32_t index = 0;
+        bool found = false;
+        for (SpawnSpot& spot : spawnSpots_) {
+            const Vec3 d = spot.origin - at.position;
+            if (d.x * d.x + d.y * d.y + d.z * d.z <= 1e-6f &&
+                time_ - spot.lastTime <= settings_.spawnWindow) {
+                index = spot.count++;
+                spot.lastTime = time_;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            spawnSpots_.push_back(SpawnSpot{at.position, 1, time_});
+        }
+        if (index > 0) {
+            const float r =
+                settings_.spawnSpacing * std::max(agent.radius, 0.0f) * std::sqrt(static_cast<float>(index));
+            double s = 0.0;
+            double c = 1.0;
+            nav::SinCosDegrees(kGoldenAngleDegrees * index, s, c);
+            const Vec3 target =
+                at.position + Vec3(r * static_cast<float>(c), 0.0f, r * static_cast<float>(s));
+            at = mesh_->MoveAlongSurface(at, target);
+        }
+        agent.spawned_ = true;
+    }
+    agent.location_ = at;
+    agent.placed_ = true;
+    agent.meshVersion_ = meshVersion_;
+    agent.steering_ = Vec2(0.0f);
+    Transform* t = agent.transform();
+    t->SetPosition(at.position);
+    agent.written_ = t->Position();
+}
+
+void NavWorld::Sync(NavMeshAgent& agent) {
+    if (!mesh_) {
+        return;
+    }
+    const Vec3 now = agent.transform()->Position();
+    bool replan = agent.pendingPlan_;
+    if (!agent.placed_) {
+        Place(agent, now, !agent.spawned_);
+        replan = replan || agent.hasPath_;
+    } else if (agent.meshVersion_ != meshVersion_ || !(now == agent.written_)) {
+        // A new surface, or the object was moved from outside: continue from where the object is.
+        Place(agent, now, false);
+        replan = replan || agent.hasPath_;
+    }
+    if (replan && agent.placed_) {
+        Plan(agent);
+    }
+}
+
+bool NavWorld::Plan(NavMeshAgent& agent) {
+    agent.pendingPlan_ = false;
+    agent.hasPath_ = false;
+    agent.corridor_.clear();
+    agent.portals_.clear();
+    agent.corridorFirst_ = 0;
+    if (!agent.hasDestination_) {
+        return false;
+    }
+    if (!mesh_ || !agent.placed_) {
+        agent.pendingPlan_ = true;
+        return false;
+    }
+    const std::uint32_t island = mesh_->GetPolygon(agent.location_.polygon).island;
+    const NavPoint goal = mesh_->ClosestPoint(agent.destination_, island);
+    if (!goal.Valid()) {
+        return false;
+    }
+    const std::uint32_t start = agent.location_.polygon;
+    for (const CachedPath& c : pathCache_) {
+        if (c.start == start && c.goal == goal.polygon && c.goalPosition == goal.position) {
+            agent.corridor_ = c.corridor;
+            break;
+        }
+    }
+    if (agent.corridor_.empty()) {
+        if (!pathfinder_.FindCorridor(*mesh_, agent.location_, goal, agent.corridor_)) {
+            return false;
+        }
+        if (pathCache_.size() < kMaxCachedPaths) {
+            pathCache_.push_back(CachedPath{start, goal.polygon, goal.position, agent.corridor_});
+        }
+    }
+    agent.pathEnd_ = goal.position;
+    agent.hasPath_ = true;
+    RebuildPortals(agent);
+    return true;
+}
+
+void NavWorld::RebuildPortals(NavMeshAgent& agent) const {
+    const std::vector<std::uint32_t>& c = agent.corridor_;
+    agent.portals_.resize(c.empty() ? 0 : c.size() - 1);
+    agent.portalRadius_ = agent.radius;
+    for (std::size_t k = 0; k + 1 < c.size(); ++k) {
+        CorridorPortal(*mesh_, c[k], c[k + 1], agent.radius, agent.portals_[k]);
+    }
+}
+
+float NavWorld::Remaining(const NavMeshAgent& agent, std::vector<Vec3>* corners) const {
+    if (!agent.hasPath_ || !mesh_ || agent.meshVersion_ != meshVersion_ || agent.corridor_.empty()) {
+        if (corners != nullptr) {
+            corners->clear();
+        }
+        return 0.0f;
+    }
+    std::vector<Vec3> local;
+    std::vector<Vec3>& out = corners != nullptr ? *corners : local;
+    const std::size_t portals = agent.portals_.size() - agent.corridorFirst_;
+    StraightenPortals(agent.location_.position, agent.pathEnd_, agent.portals_.data() + agent.corridorFirst_,
+                      portals, portals + 2, out);
+    float total = 0.0f;
+    Vec3 from = agent.location_.position;
+    for (const Vec3& c : out) {
+        total += glm::length(c - from);
+        from = c;
+    }
+    return total;
+}
+
+NavPoint NavWorld::SamplePosition(Vec3 point) const {
+    return mesh_ ? mesh_->ClosestPoint(point) : NavPoint{};
+}
+
+bool NavWorld::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, float clearance) {
+    corners.clear();
+    if (!mesh_) {
+        return false;
+    }
+    const NavPoint start = mesh_->ClosestPoint(from);
+    if (!start.Valid()) {
+        return false;
+    }
+    const NavPoint goal = mesh_->ClosestPoint(to, mesh_->GetPolygon(start.polygon).island);
+    std::vector<std::uint32_t> corridor;
+    if (!pathfinder_.FindCorridor(*mesh_, start, goal, corridor)) {
+        return false;
+    }
+    StraightenCorridor(*mesh_, start.position, goal.position, corridor.data(), corridor.size(), clearance,
+                       corridor.size() + 2, corners);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The crowd step
+
+void NavWorld::Step(float dt) {
+    if (!(dt > 0.0f)) {
+        dt = 0.0f;
+    }
+    dt = std::min(dt, std::max(settings_.maxStep, 0.0f));
+    stepping_ = true;
+    agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+    time_ += dt;
+    // Index loops: a transform watcher may add agents while we write positions.
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* a = agents_[i];
+        if (a != nullptr && a->IsActiveAndEnabled()) {
+            Sync(*a);
+            if (agents_[i] == a) {
+                a->stepStart_ = a->location_.position;
+            }
+        }
+    }
+    if (mesh_ && dt > 0.0f) {
+        const float sub = std::max(settings_.maxSubstep, 1e-3f);
+        const int parts = std::max(1, static_cast<int>(std::ceil(dt / sub - 1e-4f)));
+        const float h = dt / static_cast<float>(parts);
+        for (int k = 0; k < parts; ++k) {
+            Simulate(h);
+        }
+    }
+    for (std::size_t i = 0; i < agents_.size(); ++i) {
+        NavMeshAgent* a = agents_[i];
+        if (a != nullptr && a->IsActiveAndEnabled() && a->placed_) {
+            WriteTransform(*a, dt);
+        }
+    }
+    pathCache_.clear();
+    spawnSpots_.erase(
+        std::remove_if(spawnSpots_.begin(), spawnSpots_.end(),
+                       [&](const SpawnSpot& s) { return time_ - s.lastTime > settings_.spawnWindow; }),
+        spawnSpots_.end());
+    stepping_ = false;
+    if (dropAfterStep_) {
+        dropAfterStep_ = false;
+        DropIfUnused();  // may destroy this; nothing may follow
+    }
+}
+
+void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
+    Transform* t = agent.transform();
+    const Vec3 p = agent.location_.position;
+    if (!(p == agent.written_)) {
+        t->SetPosition(p);
+        agent.written_ = t->Position();
+    }
+    if (!(dt > 0.0f)) {
+        return;
+    }
+    agent.velocity_ = (p - agent.stepStart_) / dt;
+    if (!(agent.angularSpeed > 0.0f)) {
+        return;
+    }
+    const Vec2 v = Flat(agent.velocity_);
+    const float v2 = LengthSq2(v);
+    if (!(v2 > 1e-6f)) {
+        return;
+    }
+    const Vec2 want = v / std::sqrt(v2);
+    const Vec3 f3 = t->Forward();
+    Vec2 face = Flat(f3);
+    const float f2 = LengthSq2(face);
+    face = f2 > 1e-8f ? face / std::sqrt(f2) : want;
+    const float facing = face.x * want.x + face.y * want.y;
+    if (f2 > 1e-8f && facing > 0.99999f) {
+        return;  // already facing the way it walks (within a quarter degree)
+    }
+    const float maxTurn = std::min(agent.angularSpeed * dt, 180.0f);
+    if (maxTurn != turnDegrees_) {
+        double s = 0.0;
+        double c = 1.0;
+        nav::SinCosDegrees(maxTurn, s, c);
+        turnDegrees_ = maxTurn;
+        turnSin_ = static_cast<float>(s);
+        turnCos_ = static_cast<float>(c);
+    }
+    Vec2 next = want;
+    if (facing < turnCos_) {
+        // Turn towards the walking direction by the most this step allows (left is (-z, x)).
+        const Vec2 left(-face.y, face.x);
+        const float sign = nav::Cross2(Vec2(0.0f), face, want) >= 0.0f ? 1.0f : -1.0f;
+        next = face * turnCos_ + left * (sign * turnSin_);
+    }
+    // Turning leaves the position as it is, so `written_` stays true.
+    t->SetRotation(LookRotation(Vec3(next.x, 0.0f, next.y)));
+}
+
+void NavWorld::Simulate(float h) {
+    const NavMesh& mesh = *mesh_;
+    sims_.clear();
+    gridPositions_.clear();
+    gridRadii_.clear();
+    float maxRadius = 0.0f;
+    for (NavMeshAgent* a : agents_) {
+        if (a == nullptr || !a->placed_ || a->meshVersion_ != meshVersion_ || !a->IsActiveAndEnabled()) {
+            continue;
+        }
+        const float r = std::isfinite(a->radius) ? std::max(a->radius, 0.0f) : 0.0f;
+        maxRadius = std::max(maxRadius, r);
+        const Vec2 p = Flat(a->location_.position);
+        sims_.push_back(Sim{a, p, p, Vec2(0.0f), r});
+        gridPositions_.push_back(p);
+        gridRadii_.push_back(r);
+    }
+    const std::size_t n = sims_.size();
+    if (n == 0) {
+        return;
+    }
+    const float sepFactor = std::max(settings_.separationRange, 1.0f);
+    grid_.Build(gridPositions_.data(), gridRadii_.data(), n, std::max(2.0f * maxRadius * sepFactor, 1e-3f));
+
+    // Neighbours within separation range, nearest kMaxNeighbours at most, in index order.
+    neighbourStart_.assign(n + 1, 0);
+    neighbours_.clear();
+    for (std::uint32_t i = 0; i < n; ++i) {
+        neighbourStart_[i] = static_cast<std::uint32_t>(neighbours_.size());
+        nearScratch_.clear();
+        const Vec2 p = sims_[i].position;
+        const float ri = sims_[i].radius;
+        grid_.ForNear(p, [&](std::uint32_t j, Vec2 pj, float rj) {
+            if (j == i) {
+                return;
+            }
+            const float range = (ri + rj) * sepFactor;
+            const float d2 = LengthSq2(pj - p);
+            if (d2 < range * range) {
+                nearScratch_.emplace_back(d2, j);
+            }
+        });
+        if (nearScratch_.size() > kMaxNeighbours) {
+            std::nth_element(nearScratch_.begin(), nearScratch_.begin() + kMaxNeighbours, nearScratch_.end());
+            nearScratch_.resize(kMaxNeighbours);
+        }
+        // Index order, so the sums below do not depend on how the selection above arranged them.
+        std::sort(nearScratch_.begin(), nearScratch_.end(),
+                  [](const auto& a, const auto& b) { return a.second < b.second; });
+        for (const auto& e : nearScratch_) {
+            neighbours_.push_back(e.second);
+        }
+    }
+    neighbourStart_[n] = static_cast<std::uint32_t>(neighbours_.size());
+
+    // Steering: follow the path, keep apart, change velocity within the acceleration.
+    for (std::uint32_t i = 0; i < n; ++i) {
+        Sim& s = sims_[i];
+        NavMeshAgent& a = *s.agent;
+        const float speed = std::isfinite(a.speed) ? std::max(a.speed, 0.0f) : 0.0f;
+        const float accel = std::isfinite(a.acceleration) ? std::max(a.acceleration, 0.0f) : 0.0f;
+        Vec2 desired(0.0f);
+        if (a.hasPath_ && !a.corridor_.empty()) {
+            if (a.portalRadius_ != a.radius) {
+                RebuildPortals(a);
+            }
+            const std::size_t portals = a.portals_.size() - a.corridorFirst_;
+            const bool reachesEnd = StraightenPortals(
+                a.location_.position, a.pathEnd_, a.portals_.data() + a.corridorFirst_, portals, 2, corners_);
+            std::size_t idx = 0;
+            if (corners_.size() > 1 &&
+                LengthSq2(Flat(corners_[0]) - s.position) < kCornerEpsilon * kCornerEpsilon) {
+                idx = 1;
+            }
+            const bool isEnd = reachesEnd && idx + 1 == corners_.size();
+            const Vec2 to = Flat(corners_[idx]) - s.position;
+            const float dist = std::sqrt(LengthSq2(to));
+            const float stop = std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
+            if (isEnd && dist <= std::max(stop, kArrivalEpsilon)) {
+                // Arrived: stand still rather than coast past the end.
+                a.hasPath_ = false;
+                a.steering_ = Vec2(0.0f);
+            } else if (dist > 0.0f) {
+                float want = speed;
+                if (isEnd) {
+                    // Brake for the end so the agent stops there instead of circling it.
+                    const float brake =
+                        std::max(s.radius, accel > 0.0f ? speed * speed / (2.0f * accel) : 0.0f);
+                    const float left = std::max(dist - stop, 0.0f);
+                    if (brake > 0.0f) {
+                        want = speed * std::min(1.0f, left / brake);
+                    }
+                    want = std::min(want, left / h);
+                }
+                desired = to * (want / dist);
+            }
+        }
+        // Separation from neighbours within range, stronger the closer they are.
+        Vec2 push(0.0f);
+        for (std::uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) {
+            const std::uint32_t j = neighbours_[k];
+            const Vec2 d = s.position - sims_[j].position;
+            const float range = (s.radius + sims_[j].radius) * sepFactor;
+            const float dist2 = LengthSq2(d);
+            if (!(range > 0.0f) || dist2 >= range * range) {
+                continue;
+            }
+            const float dist = std::sqrt(dist2);
+            const Vec2 dir = dist > 1e-6f ? d / dist : TieDirection(i, j);
+            push += dir * ((range - dist) / range);
+        }
+        desired += push * (speed * settings_.separationWeight);
+        desired = ClampLength(desired, speed);
+        a.steering_ += ClampLength(desired - a.steering_, accel * h);
+        if (!std::isfinite(a.steering_.x) || !std::isfinite(a.steering_.y)) {
+            a.steering_ = Vec2(0.0f);
+        }
+        s.candidate = s.position + a.steering_ * h;
+    }
+
+    // Push overlapping agents apart (each takes half of the overlap), a few passes.
+    for (int pass = 0; pass < settings_.collisionIterations; ++pass) {
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Sim& s = sims_[i];
+            Vec2 disp(0.0f);
+            for (std::uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) {
+                const std::uint32_t j = neighbours_[k];
+                const Vec2 d = s.candidate - sims_[j].candidate;
+                const float reach = s.radius + sims_[j].radius;
+                const float dist2 = LengthSq2(d);
+                if (dist2 >= reach * reach) {
+                    continue;
+                }
+                const float dist = std::sqrt(dist2);
+                const Vec2 dir = dist > 1e-6f ? d / dist : TieDirection(i, j);
+                disp += dir * ((reach - dist) * 0.5f);
+            }
+            s.displacement = ClampLength(disp, s.radius);
+        }
+        for (Sim& s : sims_) {
+            s.candidate += s.displacement;
+        }
+    }
+
+    // Move on the surface and keep the corridor in step with the polygon reached.
+    for (Sim& s : sims_) {
+        NavMeshAgent& a = *s.agent;
+        const Vec3 target(s.candidate.x, a.location_.position.y, s.candidate.y);
+        a.location_ = mesh.MoveAlongSurface(a.location_, target);
+        if (!a.hasPath_ || a.corridor_.empty()) {
+            continue;
+        }
+        const std::uint32_t p = a.location_.polygon;
+        std::vector<std::uint32_t>& c = a.corridor_;
+        std::uint32_t first = a.corridorFirst_;
+        if (c[first] == p) {
+            continue;
+        }
+        // Reached a polygon further along: drop what lies behind.
+        const std::uint32_t last =
+            std::min<std::uint32_t>(first + 8, static_cast<std::uint32_t>(c.size()) - 1);
+        std::uint32_t found = kNoPolygon;
+        for (std::uint32_t k = first + 1; k <= last && found == kNoPolygon; ++k) {
+            if (c[k] == p) {
+                found = k;
+            }
+        }
+        if (found != kNoPolygon) {
+            a.corridorFirst_ = found;
+            continue;
+        }
+        // Pushed off the corridor into a polygon beside it: rejoin at the furthest corridor polygon it
+        // touches, so the agent does not walk back through the one it was pushed out of.
+        for (std::uint32_t k = last + 1; k-- > first && found == kNoPolygon;) {
+            if (mesh.EdgeTo(p, c[k]) != kNoPolygon) {
+                found = k;
+            }
+        }
+        if (found != kNoPolygon) {
+            if (found > 0) {
+                c[found - 1] = p;
+                a.corridorFirst_ = found - 1;
+            } else {
+                c.insert(c.begin(), p);
+                a.portals_.insert(a.portals_.begin(), NavPortal{});
+                a.corridorFirst_ = 0;
+            }
+            CorridorPortal(mesh, p, c[a.corridorFirst_ + 1], a.radius, a.portals_[a.corridorFirst_]);
+            continue;
+        }
+        Plan(a);
+    }
+}
+
+}  // namespace engine

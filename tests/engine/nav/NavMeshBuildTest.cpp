@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HexBoard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshBuilder.h"
+#include "engine/nav/NavMeshSource.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/nav/NavWorld.h"
+
+namespace hexhold_test {
+namespace {
+
+using engine::NavMesh;
+using engine::Vec2;
+using engine::Vec3;
+
+// Cells, shared edges and corners a hex board must give, computed from the layout by brute force.
+struct Expected {
+    std::uint32_t portals = 0;
+    std::uint32_t vertices = 0;
+};
+
+Expected ExpectedFor(const HexBoard& board) {
+    Expected e;
+    const auto& coords = board.coords;
+    for (std::size_t i = 0; i < coords.size(); ++i) {
+        for (std::size_t j = i + 1; j < coords.size(); ++j) {
+            if (board.shape.Adjacent(coords[i].first, coords[i].second, coords[j].first, coords[j].second)) {
+                ++e.portals;
+            }
+        }
+    }
+    std::vector<Vec3> corners;
+    const float r = board.shape.Radius();
+    for (const auto& [c, row] : coords) {
+        for (int k = 0; k < 6; ++k) {
+            const float a =
+                (60.0f * static_cast<float>(k) + (board.shape.pointyTop ? 30.0f : 0.0f)) * engine::kDegToRad;
+            const Vec3 p = board.Centre(c, row) + Vec3(r * std::cos(a), 0.0f, r * std::sin(a));
+            bool seen = false;
+            for (const Vec3& q : corners) {
+                seen = seen || glm::length(p - q) < 1e-3f;
+            }
+            if (!seen) {
+                corners.push_back(p);
+            }
+        }
+    }
+    e.vertices = static_cast<std::uint32_t>(corners.size());
+    return e;
+}
+
+struct BoardFixture : ::testing::Test {
+    engine::Scene scene;
+    void SetUp() override { engine::Scene::SetActive(&scene); }
+    engine::NavSurface* AddSurface() {
+        return scene.CreateGameObject("Nav")->AddComponent<engine::NavSurface>();
+    }
+};
+
+// Both cell orientations, with holes (cells never created) inside the board.
+class HexBoardBuild : public BoardFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HexBoardBuild, GivesOnePolygonPerCellJoinedExactlyWhereCellsTouch) {
+    HexBoardShape shape;
+    shape.columns = 6;
+    shape.rows = 5;
+    shape.pointyTop = GetParam();
+    shape.holes = {{2, 2}, {3, 1}, {4, 3}};
+    const HexBoard board = MakeHexBoard(scene, shape);
+    engine::NavSurface* surface = AddSurface();
+    ASSERT_TRUE(surface->Build());
+    const NavMesh& mesh = *surface->Mesh();
+    const Expected expected = ExpectedFor(board);
+
+    ASSERT_EQ(mesh.PolygonCount(), 27u);
+    EXPECT_EQ(surface->LastReport().portals, expected.portals);
+    EXPECT_EQ(mesh.VertexCount(), expected.vertices);
+    EXPECT_EQ(mesh.IslandCount(), 1u);
+    for (std::uint32_t p = 0; p < mesh.PolygonCount(); ++p) {
+        // Polygons follow the hierarchy: polygon p is cell p.
+        const auto [c, r] = board.coords[p];
+        EXPECT_LT(glm::length(mesh.GetPolygon(p).centre - board.Centre(c, r)), 1e-4f);
+        for (std::uint32_t q = 0; q < mesh.PolygonCount(); ++q) {
+            const auto [c2, r2] = board.coords[q];
+            const bool joined = q != p && mesh.EdgeTo(p, q) != engine::kNoPolygon;
+            EXPECT_EQ(joined, q != p && shape.Adjacent(c, r, c2, r2)) << "cells " << p << " and " << q;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FlatAndPointy, HexBoardBuild, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "PointyTop" : "FlatTop"; });
+
+TEST_F(BoardFixture, FollowsTheHierarchyAndSkipsWhatIsInactive) {
+    HexBoardShape shape;
+    shape.columns = 4;
+    shape.rows = 3;
+    HexBoard board = MakeHexBoard(scene, shape);
+    engine::NavSurface* surface = AddSurface();
+
+    // The last cell moved first in the hierarchy becomes polygon 0.
+    engine::GameObject* last = board.cells.back();
+    last->transform()->SetSiblingIndex(0);
+    ASSERT_TRUE(surface->Build());
+    EXPECT_LT(glm::length(surface->Mesh()->GetPolygon(0).centre - last->transform()->Position()), 1e-4f);
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 12u);
+
+    // An inactive cell is a hole; its neighbours lose the shared edges.
+    board.cells[5]->SetActive(false);
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 11u);
+    for (std::uint32_t p = 0; p < surface->Mesh()->PolygonCount(); ++p) {
+        EXPECT_GT(
+            glm::length(surface->Mesh()->GetPolygon(p).centre - board.cells[5]->transform()->Position()),
+            0.1f);
+    }
+    // A disabled source contributes nothing either.
+    board.cells[6]->GetComponent<engine::NavMeshSource>()->SetEnabled(false);
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 10u);
+
+    // An inactive board leaves an empty surface.
+    board.root->SetActive(false);
+    EXPECT_FALSE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 0u);
+}
+
+TEST_F(BoardFixture, ChildrenOnlySurfaceCollectsItsOwnSubtree) {
+    HexBoardShape a;
+    a.columns = 3;
+    a.rows = 3;
+    HexBoardShape b = a;
+    b.height = 5.0f;
+    HexBoard first = MakeHexBoard(scene, a);
+    MakeHexBoard(scene, b);
+    auto* surface = first.root->AddComponent<engine::NavSurface>();
+    surface->collectChildrenOnly = true;
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 9u);
+    surface->collectChildrenOnly = false;
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 18u);
+    // Boards at different heights are not joined even where they overlap seen from above.
+    EXPECT_EQ(surface->Mesh()->IslandCount(), 2u);
+    EXPECT_EQ(surface->Mesh()->FindPolygon(Vec3(0.0f, 4.8f, 0.0f)), 9u);
+    EXPECT_EQ(surface->Mesh()->FindPolygon(Vec3(0.0f, 0.3f, 0.0f)), 0u);
+}
+
+// The same board always gives the same mesh, bit for bit, whether the mesh storage is new or reused.
+TEST_F(BoardFixture, RebuildingGivesTheSameMesh) {
+    MakeHexBoard(scene, GeneratedBoard(120, 2.0f, true));
+    engine::NavSurface* surface = AddSurface();
+    auto same = [](const NavMesh& a, const NavMesh& b) {
+        ASSERT_EQ(a.PolygonCount(), b.PolygonCount());
+        ASSERT_EQ(a.VertexCount(), b.VertexCount());
+        for (std::uint32_t v = 0; v < a.VertexCount(); ++v) {
+            EXPECT_EQ(a.Vertex(v), b.Vertex(v));
+        }
+        for (std::uint32_t p = 0; p < a.PolygonCount(); ++p) {
+            for (std::uint32_t e = 0; e < 6; ++e) {
+                EXPECT_EQ(a.Neighbour(p, e), b.Neighbour(p, e));
+                EXPECT_EQ(a.CornerVertex(p, e), b.CornerVertex(p, e));
+            }
+        }
+    };
+    ASSERT_TRUE(surface->Build());
+    std::shared_ptr<const NavMesh> first = surface->Mesh();
+    ASSERT_TRUE(surface->Build());
+    const std::shared_ptr<const NavMesh> second = surface->Mesh();
+    same(*first, *second);
+    // Once nobody holds the first mesh its storage is reused.
+    const NavMesh* storage = first.get();
+    first.reset();
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh().get(), storage);
+    same(*surface->Mesh(), *second);
+}
+
+TEST_F(BoardFixture, SourcePolygonFollowsItsSettingsAndTransform) {
+    engine::GameObject* go = scene.CreateGameObject("tile");
+    go->transform()->SetPosition(Vec3(10.0f, 1.0f, 0.0f));
+    go->transform()->SetEulerAngles(Vec3(0.0f, 90.0f, 0.0f));  // local +x turns to world -z
+    go->transform()->SetLocalScale(Vec3(2.0f));
+    auto* source = go->AddComponent<engine::NavMeshSource>();
+    source->sides = 4;
+    source->radius = 1.0f;
+    source->angleOffsetDegrees = 0.0f;
+    source->height = 0.25f;
+    // Corners at local (1,0), (0,1), (-1,0), (0,-1), exact at quarter turns.
+    const std::vector<Vec2>& local = source->LocalPolygon();
+    ASSERT_EQ(local.size(), 4u);
+    EXPECT_EQ(local[1], Vec2(0.0f, 1.0f));
+    EXPECT_EQ(local[2], Vec2(-1.0f, 0.0f));
+
+    engine::NavPolygonSoup soup;
+    ASSERT_TRUE(source->AppendWorldPolygon(soup));
+    ASSERT_EQ(soup.points.size(), 4u);
+    EXPECT_NEAR(soup.points[0].x, 10.0f, 1e-5f);
+    EXPECT_NEAR(soup.points[0].y, 1.5f, 1e-5f);
+    EXPECT_NEAR(soup.points[0].z, -2.0f, 1e-5f);
+    EXPECT_NEAR(soup.points[1].x, 12.0f, 1e-5f);
+    EXPECT_NEAR(soup.points[1].z, 0.0f, 1e-5f);
+
+    // An explicit list wins over the regular polygon; too few corners describe nothing.
+    source->vertices = {Vec2(0, 0), Vec2(1, 0), Vec2(0, 1)};
+    EXPECT_EQ(source->LocalPolygon().size(), 3u);
+    source->vertices.clear();
+    source->sides = 2;
+    EXPECT_TRUE(source->LocalPolygon().empty());
+    source->sides = 6;
+    source->radius = -1.0f;
+    EXPECT_FALSE(source->AppendWorldPolygon(soup));
+}
+
+TEST_F(BoardFixture, UnusableSourcesAreLeftOutWithAWarning) {
+    std::vector<std::string> logged;
+    auto previous =
+        engine::Log::SetSink([&](engine::LogLevel, std::string_view m) { logged.emplace_back(m); });
+    engine::GameObject* good = scene.CreateGameObject("good");
+    good->AddComponent<engine::NavMeshSource>();
+    engine::GameObject* dart = scene.CreateGameObject("dart");
+    dart->AddComponent<engine::NavMeshSource>()->vertices = {Vec2(0, 0), Vec2(4, 0), Vec2(1, 1), Vec2(0, 4)};
+    dart->transform()->SetPosition(Vec3(20.0f, 0.0f, 0.0f));
+    engine::GameObject* wall = scene.CreateGameObject("wall");
+    wall->AddComponent<engine::NavMeshSource>();
+    wall->transform()->SetEulerAngles(Vec3(90.0f, 0.0f, 0.0f));  // stood upright: no area seen from above
+    wall->transform()->SetPosition(Vec3(-20.0f, 0.0f, 0.0f));
+    engine::NavSurface* surface = AddSurface();
+    EXPECT_TRUE(surface->Build());
+    engine::Log::SetSink(previous);
+
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 1u);
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_NE(logged[0].find("/dart"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("not convex"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("/wall"), std::string::npos) << logged[1];
+}
+
+// ------------------------------------------------------------------------------------------------------------
+// The builder on raw polygons
+
+engine::NavBuildReport BuildSoup(const std::vector<std::vector<Vec3>>& polys, NavMesh& mesh,
+                                 float tolerance = 0.01f) {
+    engine::NavPolygonSoup soup;
+    for (const auto& p : polys) {
+        soup.Add(p.data(), p.size());
+    }
+    engine::NavBuildSettings settings;
+    settings.weldTolerance = tolerance;
+    return engine::NavMeshBuilder::BuildOnce(soup, settings, mesh);
+}
+
+std::vector<Vec3> Square(float x, float z, float size, bool clockwise = false) {
+    std::vector<Vec3> s = {Vec3(x, 0, z), Vec3(x + size, 0, z), Vec3(x + size, 0, z + size),
+                           Vec3(x, 0, z + size)};
+    if (clockwise) {
+        std::reverse(s.begin(), s.end());
+    }
+    return s;
+}
+
+TEST(NavMeshBuilder, WeldsWithinTheToleranceWhateverTheWinding) {
+    struct Case {
+        float gap;
+        bool clockwise;
+        bool joined;
+    };
+    for (const Case& c : {Case{0.0f, false, true}, Case{0.005f, true, true}, Case{0.05f, false, false}}) {
+        NavMesh mesh;
+        const auto report = BuildSoup({Square(0, 0, 1), Square(1.0f + c.gap, 0, 1, c.clockwise)}, mesh);
+        ASSERT_EQ(mesh.PolygonCount(), 2u);
+        EXPECT_EQ(report.portals, c.joined ? 1u : 0u) << "gap " << c.gap;
+        EXPECT_EQ(mesh.IslandCount(), c.joined ? 1u : 2u);
+        EXPECT_EQ(mesh.VertexCount(), c.joined ? 6u : 8u);
+    }
+}
+
+TEST(NavMeshBuilder, ReportsEveryPolygonItCannotUse) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    NavMesh mesh;
+    const auto report = BuildSoup(
+        {
+            Square(0, 0, 1),
+            {Vec3(5, 0, 0), Vec3(6, 0, 0), Vec3(7, 0, 0)},                 // collinear
+            {Vec3(5, 0, 5), Vec3(9, 0, 5), Vec3(6, 0, 6), Vec3(5, 0, 9)},  // dart
+            {Vec3(0, 0, 9), Vec3(0.001f, 0, 9), Vec3(0.001f, 0, 9.001f)},  // welds to a point
+            {Vec3(0, 0, 20), Vec3(1, nan, 20), Vec3(1, 0, 21)},            // not finite
+            {Vec3(0, 0, 30), Vec3(1, 0, 30), Vec3(1, 1, 30)},              // vertical
+            Square(1, 0, 1),
+        },
+        mesh);
+    using engine::NavRejection;
+    const std::vector<std::pair<std::uint32_t, NavRejection>> expected = {{1, NavRejection::kDegenerate},
+                                                                          {2, NavRejection::kNotConvex},
+                                                                          {3, NavRejection::kTooFewCorners},
+                                                                          {4, NavRejection::kNotFinite},
+                                                                          {5, NavRejection::kDegenerate}};
+    EXPECT_EQ(report.rejected, expected);
+    ASSERT_EQ(mesh.PolygonCount(), 2u);
+    EXPECT_EQ(mesh.GetPolygon(1).source, 6u);
+    EXPECT_EQ(report.portals, 1u);
+}
+
+TEST(NavMeshBuilder, SlopedPolygonsCarryTheirHeight) {
+    NavMesh mesh;
+    // A ramp rising 1 in x over 2 units, joined to a flat square at its low side.
+    BuildSoup({{Vec3(0, 0, 0), Vec3(2, 1, 0), Vec3(2, 1, 1), Vec3(0, 0, 1)}, Square(-1, 0, 1)}, mesh);
+    ASSERT_EQ(mesh.PolygonCount(), 2u);
+    EXPECT_NEAR(mesh.HeightAt(0, 1.0f, 0.5f), 0.5f, 1e-5f);
+    EXPECT_NE(mesh.EdgeTo(0, 1), engine::kNoPolygon);
+    const engine::NavPoint p = mesh.ClosestPoint(Vec3(1.5f, 3.0f, 0.5f));
+    EXPECT_EQ(p.polygon, 0u);
+    EXPECT_NEAR(p.position.y, 0.75f, 1e-5f);
+}
+
+// The grid answers exactly what a scan over every polygon answers.
+TEST(NavMeshBuilder, LookupsMatchAFullScan) {
+    HexBoardShape shape = GeneratedBoard(150);
+    shape.holes.emplace_back(6, 0);
+    NavMesh mesh;
+    engine::NavBuildSettings settings;
+    engine::NavMeshBuilder::BuildOnce(HexSoup(shape), settings, mesh);
+    ASSERT_GT(mesh.PolygonCount(), 100u);
+
+    std::uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const Vec3 q(-8.0f + next() * 40.0f, next() * 2.0f - 1.0f, -8.0f + next() * 42.0f);
+        std::uint32_t inside = engine::kNoPolygon;
+        float best = std::numeric_limits<float>::max();
+        for (std::uint32_t p = 0; p < mesh.PolygonCount(); ++p) {
+            if (inside == engine::kNoPolygon && mesh.Contains(p, Vec2(q.x, q.z))) {
+                inside = p;
+            }
+            best = std::min(best, glm::length(mesh.ClosestPointOnPolygon(p, q) - q));
+        }
+        EXPECT_EQ(mesh.FindPolygon(q), inside) << q.x << " " << q.z;
+        const engine::NavPoint c = mesh.ClosestPoint(q);
+        ASSERT_TRUE(c.Valid());
+        EXPECT_NEAR(glm::length(c.position - q), best, 1e-4f) << q.x << " " << q.z;
+    }
+}
+
+}  // namespace
+}  // namespace hexhold_test
