@@ -17,35 +17,55 @@ endif()
 
 # hexhold_module(<target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # The include root is the repository root, so headers are included as "engine/core/GameObject.h".
-# Our modules are linked whole: classes register themselves with the type registry from static initialisers,
-# and a class that only a scene file names would otherwise be dropped by the linker.
-if(NOT DEFINED CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED)
-  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE "LINKER:--whole-archive" "<LINK_ITEM>" "LINKER:--no-whole-archive")
-  set(CMAKE_LINK_LIBRARY_USING_WHOLE_ARCHIVE_SUPPORTED TRUE)
-endif()
+# Programs link our modules whole: classes register themselves with the type registry from static initialisers,
+# and a class that only a content file names would otherwise be dropped by the linker. The libraries themselves
+# link plainly; each program puts the whole closure of the modules it uses into one --whole-archive group, once,
+# ahead of the ordinary library list (where the same archives then add nothing twice).
+function(hexhold_is_module dep out)
+  if(dep MATCHES "^(engine_|platform_|presentation|board|combat|economy|snippets|hexhold_demo|hexhold_level)" OR
+     dep MATCHES "^(render|framework|model)$")
+    set(${out} TRUE PARENT_SCOPE)
+  else()
+    set(${out} FALSE PARENT_SCOPE)
+  endif()
+endfunction()
 
-function(hexhold_wrap_deps out)
-  set(wrapped)
-  foreach(dep IN LISTS ARGN)
-    # By name, so a module listed before its own folder was added is still linked whole.
-    if(dep MATCHES "^(engine_|platform_|presentation|board|combat|economy|snippets|hexhold_demo)" OR
-       dep MATCHES "^(render|framework|model)$")
-      list(APPEND wrapped "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
-    else()
-      list(APPEND wrapped ${dep})
+function(hexhold_module_closure out)
+  set(closure)
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue dep)
+    hexhold_is_module(${dep} is_module)
+    if(is_module AND NOT dep IN_LIST closure)
+      list(APPEND closure ${dep})
+      get_property(deps GLOBAL PROPERTY HEXHOLD_DEPS_${dep})
+      list(APPEND queue ${deps})
     endif()
-  endforeach()
-  set(${out} ${wrapped} PARENT_SCOPE)
+  endwhile()
+  set(${out} ${closure} PARENT_SCOPE)
+endfunction()
+
+# hexhold_wrap_deps(<out> deps...): the link items for a program using `deps`.
+function(hexhold_wrap_deps out)
+  hexhold_module_closure(modules ${ARGN})
+  set(items)
+  if(modules)
+    list(APPEND items "-Wl,--whole-archive")
+    foreach(m IN LISTS modules)
+      list(APPEND items "$<TARGET_FILE:${m}>")
+    endforeach()
+    list(APPEND items "-Wl,--no-whole-archive")
+  endif()
+  list(APPEND items ${ARGN} ${modules})
+  set(${out} ${items} PARENT_SCOPE)
 endfunction()
 
 function(hexhold_module target)
   cmake_parse_arguments(M "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
   add_library(${target} STATIC ${M_SOURCES})
-  set_property(GLOBAL PROPERTY HEXHOLD_MODULE_${target} TRUE)
+  set_property(GLOBAL PROPERTY HEXHOLD_DEPS_${target} ${M_PUBLIC_DEPS} ${M_DEPS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-  hexhold_wrap_deps(public_deps ${M_PUBLIC_DEPS})
-  hexhold_wrap_deps(private_deps ${M_DEPS})
-  target_link_libraries(${target} PUBLIC hexhold_options ${public_deps} PRIVATE ${private_deps})
+  target_link_libraries(${target} PUBLIC hexhold_options ${M_PUBLIC_DEPS} PRIVATE ${M_DEPS})
 endfunction()
 
 # hexhold_test(<name> SOURCES ... DEPS ...): one GoogleTest program per module, registered with ctest.
