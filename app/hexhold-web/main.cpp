@@ -1,0 +1,156 @@
+// The browser program: the page's canvas, the content preloaded at /content, the frame loop on the browser's
+// animation frames with the real clock, and the renderer in its render step.
+//
+//   arguments: [--scene PATH]   content path of the scene to open (default: the first of the build list);
+//                               index.html passes "?scene=PATH" from the page's address this way
+//
+// The page can read a few numbers back (Module._hexhold_frame_count() and friends below) to follow the game.
+#include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+
+#include "engine/core/Log.h"
+#include "engine/gfx/Screen.h"
+#include "engine/loop/Clock.h"
+#include "engine/loop/Time.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene_io/ContentError.h"
+#include "platform/web/ConsoleLog.h"
+#include "platform/web/WebPlatform.h"
+#include "render/Renderer.h"
+#ifdef HEXHOLD_WITH_FRAMEWORK
+#include "framework/Store.h"
+#endif
+
+namespace {
+
+constexpr const char* kContentRoot = "/content";
+constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
+
+engine::Runtime::Options RuntimeOptions(engine::IClock& clock) {
+    engine::Runtime::Options options;
+    options.clock = &clock;
+    options.contentRoot = kContentRoot;
+    return options;
+}
+
+class WebApp {
+  public:
+    explicit WebApp(const std::string& scene)
+        : platform_(platform::WebPlatform::Options{}), runtime_(RuntimeOptions(clock_)) {
+#ifdef HEXHOLD_WITH_FRAMEWORK
+        Vantor::Tools::Store::Set(&platform_.Store());
+#endif
+        MakeRenderer();
+        runtime_.SetInputSource(&platform_.Input());
+        runtime_.SetRenderer([this](engine::Scene& s) {
+            if (renderer_ && !platform_.Canvas().ContextLost()) {
+                renderer_->Render(s);
+            }
+        });
+        Load(scene);
+    }
+
+    ~WebApp() {
+#ifdef HEXHOLD_WITH_FRAMEWORK
+        Vantor::Tools::Store::Set(nullptr);
+#endif
+    }
+
+    void Frame() {
+        platform_.BeginFrame();
+        const platform::WebCanvas& canvas = platform_.Canvas();
+        if (!canvas.ContextLost() && canvas.ContextGeneration() != rendererGeneration_) {
+            // The browser gave the context back empty: every GL object is made again. The game itself ran on.
+            engine::Log::Info("hexhold: the WebGL context is back; rebuilding the renderer");
+            MakeRenderer();
+        }
+        runtime_.RunFrame();
+    }
+
+  private:
+    void MakeRenderer() {
+        renderer_.reset();
+        render::Renderer::Options options;
+        options.fontPath = kFontPath;
+        renderer_ = std::make_unique<render::Renderer>(options);
+        rendererGeneration_ = platform_.Canvas().ContextGeneration();
+    }
+
+    void Load(const std::string& scene) {
+        if (!scene.empty()) {
+            try {
+                runtime_.LoadScene(scene);
+                return;
+            } catch (const engine::ContentError& e) {
+                // The address is the user's to type: a scene that cannot be opened is reported, and the game
+                // starts as it would without one.
+                engine::Log::Error(std::string("hexhold: cannot open the scene '") + scene +
+                                   "': " + e.what());
+            }
+        }
+        runtime_.LoadBuildScene(0);
+    }
+
+    platform::WebPlatform platform_;
+    engine::SystemClock clock_;
+    engine::Runtime runtime_;
+    std::unique_ptr<render::Renderer> renderer_;
+    int rendererGeneration_ = 0;
+};
+
+WebApp* g_app = nullptr;
+
+void RunFrame() {
+    try {
+        g_app->Frame();
+    } catch (const std::exception& e) {
+        // Stopping beats failing again every frame; the page shows the error.
+        engine::Log::Error(std::string("hexhold: the game stopped: ") + e.what());
+        emscripten_cancel_main_loop();
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int hexhold_frame_count() {
+    return engine::Time::FrameCount();
+}
+
+EMSCRIPTEN_KEEPALIVE int hexhold_screen_width() {
+    return engine::Screen::Width();
+}
+
+EMSCRIPTEN_KEEPALIVE int hexhold_screen_height() {
+    return engine::Screen::Height();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    platform::InstallConsoleLog();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    std::string scene;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--scene" && i + 1 < args.size()) {
+            scene = args[++i];
+        } else {
+            engine::Log::Warning("hexhold: ignoring the argument '" + args[i] + "'");
+        }
+    }
+    try {
+        // Lives as long as the page: the main loop below outlasts main().
+        g_app = new WebApp(scene);
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("hexhold: cannot start: ") + e.what());
+        return 1;
+    }
+    // 0: on the browser's animation frames (the display's rate, paused in a hidden tab).
+    emscripten_set_main_loop(RunFrame, 0, 0);
+    return 0;
+}
