@@ -14,6 +14,8 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene_io/SceneManager.h"
+#include "engine/store/MemoryStore.h"
+#include "framework/Store.h"
 
 namespace {
 
@@ -101,6 +103,9 @@ int main(int argc, char** argv) {
         options.seed = args.seed;
         options.contentRoot =
             args.content.empty() ? std::filesystem::path(HEXHOLD_CONTENT_DIR) : args.content;
+        // The game's progress store: in memory, so every headless run starts from a new player.
+        engine::MemoryStore store;
+        Vantor::Tools::Store::Scope storeScope(store);
         engine::Runtime runtime(options);
 
         std::unique_ptr<engine::ScriptedInput> input;

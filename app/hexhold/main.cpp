@@ -13,6 +13,7 @@
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
 #include "engine/runtime/Runtime.h"
+#include "framework/Store.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "render/Renderer.h"
 
@@ -45,6 +46,8 @@ int Run(const hexhold::CommandLine& line) {
     engine::Runtime::Options runtimeOptions;
     runtimeOptions.clock = screenshot ? nullptr : &systemClock;
     runtimeOptions.contentRoot = ContentRoot(line);
+    // The game keeps its progress in the platform's store.
+    Vantor::Tools::Store::Scope storeScope(platform.Store());
     engine::Runtime runtime(runtimeOptions);
     runtime.SetInputSource(&platform.Input());
     runtime.SetRenderer([&renderer](engine::Scene& scene) { renderer.Render(scene); });

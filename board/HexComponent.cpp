@@ -1,0 +1,197 @@
+#include "board/HexComponent.h"
+
+#include <algorithm>
+
+#include "board/HexClickListenerComponent.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/tween/TweenManager.h"
+
+ENGINE_REGISTER(HexComponent)
+
+void HexComponent::Describe(engine::Fields& f) {
+    Component::Describe(f);
+    f.Field("developer", developer);
+    f.Field("normalMaterial", normalMaterial);
+    f.Field("colors", colors);
+    f.Field("hexUpgrades", hexUpgrades);
+    f.Field("peopleCountText", peopleCountText);
+    f.Field("gemText", gemText);
+    f.Field("selected", selected);
+    f.Field("gem", gem);
+    f.Field("border", border);
+    f.Field("fightFX", fightFX);
+    f.Field("unlockFX", unlockFX);
+    f.Field("timeToGenerateGem", timeToGenerateGem);
+    f.Field("timeToGeneratePeople", timeToGeneratePeople);
+    f.Field("maxPeopleCount", maxPeopleCount);
+    f.Field("hexType", hexType);
+    f.Field("currentPeopleCount", currentPeopleCount, engine::kRuntime);
+    f.Field("index", index, engine::kRuntime);
+    f.Field("currentTimeGem", currentTimeGem, engine::kRuntime);
+    f.Field("currentTimePeople", currentTimePeople, engine::kRuntime);
+    f.Field("active", active, engine::kRuntime);
+    f.Field("hexInstalled", hexInstalled, engine::kRuntime);
+    f.Field("simple", simple, engine::kRuntime);
+    f.Field("clickListener", clickListener, engine::kRuntime);
+    f.Field("neighboringHexs", neighboringHexs, engine::kRuntime);
+    f.Field("render", render, engine::kRuntime);
+}
+
+void HexComponent::Awake() {
+    render = gameObject()->GetComponentInChildren<engine::MeshRenderer>();
+    clickListener = gameObject()->GetComponentInChildren<HexClickListenerComponent>();
+    CheckNeighboringHexs();
+}
+
+void HexComponent::CheckNeighboringHexs() {
+    neighboringHexs.clear();
+    engine::Scene* scene = GetScene();
+    // A scene without a physics world has no colliders, so no neighbours either.
+    engine::PhysicsWorld* world = scene != nullptr ? engine::PhysicsWorld::Find(*scene) : nullptr;
+    if (world == nullptr) {
+        return;
+    }
+    for (engine::Collider* collider : world->OverlapSphere(transform()->Position(), kNeighbourRadius)) {
+        engine::GameObject* parent = collider->gameObject()->Parent();
+        if (parent == nullptr) {
+            continue;
+        }
+        HexComponent* other = parent->GetComponent<HexComponent>();
+        if (other != nullptr && other != this && other->hexType != EHexType::inactive) {
+            neighboringHexs.push_back(other);
+        }
+    }
+}
+
+bool HexComponent::CheckNeighboringTowers() const {
+    return std::any_of(neighboringHexs.begin(), neighboringHexs.end(), [](const HexComponent* n) {
+        return n != nullptr && n->IsAlive() && n->hexInstalled && !n->simple;
+    });
+}
+
+std::int32_t HexComponent::TowerLevel(std::int32_t count, std::int32_t max) {
+    const std::int32_t perLevel = max / 3;
+    if (perLevel == 0) {
+        return 0;
+    }
+    return std::clamp(count / perLevel, 0, 2);
+}
+
+namespace {
+
+engine::GameObject* GroupOf(const HexUpgrades& entry) {
+    return entry.upgrades.empty() || entry.upgrades[0] == nullptr ? nullptr : entry.upgrades[0]->Parent();
+}
+
+// Sets the object's own active flag unless it is `keep` or already so.
+void Show(engine::GameObject* object, bool visible, const engine::GameObject* keep = nullptr) {
+    if (object != nullptr && object != keep && object->ActiveSelf() != visible) {
+        object->SetActive(visible);
+    }
+}
+
+}  // namespace
+
+void HexComponent::SetModel() {
+    if (hexType == EHexType::inactive || hexType == EHexType::purchased) {
+        return;
+    }
+    const auto owner = static_cast<std::size_t>(static_cast<std::int32_t>(hexType) - 2);
+    const bool hasModels = owner < hexUpgrades.size() && !hexUpgrades[owner].upgrades.empty();
+    if (hasModels && !hexInstalled) {
+        hexInstalled = true;
+        simple = CheckNeighboringTowers();
+    }
+    const std::int32_t level = TowerLevel(currentPeopleCount, maxPeopleCount);
+    const std::int32_t shown =
+        !hasModels ? kNothingShown : static_cast<std::int32_t>(owner) * 4 + (simple ? 3 : level);
+    // Most unit changes keep the tower level: then nothing is touched, so a frame where the timers of a
+    // whole board come due stays cheap. Only SetModel changes the models' visibility.
+    if (shownKnown_ && shown == shown_) {
+        return;
+    }
+
+    // What stays visible: the owner's group and, unless the cell is a plain base, the tower of its level.
+    engine::GameObject* group = nullptr;
+    engine::GameObject* tower = nullptr;
+    if (hasModels) {
+        const std::vector<engine::GameObject*>& models = hexUpgrades[owner].upgrades;
+        if (simple) {
+            group = GroupOf(hexUpgrades[owner]);
+        } else {
+            tower = models[std::min(static_cast<std::size_t>(level), models.size() - 1)];
+            group = tower != nullptr ? tower->Parent() : nullptr;
+        }
+    }
+    // Everything else is hidden; objects already in the right state are left alone.
+    for (const HexUpgrades& entry : hexUpgrades) {
+        Show(GroupOf(entry), false, group);
+        for (engine::GameObject* model : entry.upgrades) {
+            Show(model, false, tower);
+        }
+    }
+    Show(group, true);
+    Show(tower, true);
+    shown_ = shown;
+    shownKnown_ = true;
+}
+
+void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startHex) {
+    if (render == nullptr || GetScene() == nullptr) {
+        return;
+    }
+    engine::Material* material = render->GetMaterial();
+    // The renderer draws the main colour where "_SecondColor" was never set; the sweep starts from that.
+    material->SetColor("_FirstColor", material->GetColor("_SecondColor", material->color));
+    material->SetColor("_SecondColor", endColor);
+
+    // A pointer standing at the origin of the cell the change came from, turned towards this cell.
+    engine::Scene& scene = *GetScene();
+    engine::GameObject* pointer = scene.CreateGameObject("SweepDirection");
+    engine::Transform* t = pointer->transform();
+    if (startHex != nullptr) {
+        t->SetParent(startHex, false);
+    } else {
+        for (HexComponent* neighbour : neighboringHexs) {
+            if (neighbour != nullptr && neighbour->IsAlive() && neighbour->hexType == hexType) {
+                t->SetParent(neighbour->transform(), false);
+            }
+        }
+    }
+    t->SetLocalEulerAngles(engine::Vec3(0.0f));
+    t->SetLocalPosition(engine::Vec3(0.0f));
+    t->LookAt(transform()->Position());
+    material->SetFloat("_Rotation_Degrees", t->EulerAngles().y - 30.0f);
+    scene.DestroyImmediate(pointer);
+
+    // The start value at once, so a frame drawn before the tween's first step shows the old colour.
+    material->SetFloat("_Treshold", kSweepFrom);
+    const engine::WeakRef<engine::MeshRenderer> surface(render);
+    engine::TweenManager::Instance()
+        .Float(kSweepFrom, kSweepTo, kSweepSeconds,
+               [surface](float value) {
+                   if (engine::MeshRenderer* r = surface.Get()) {
+                       r->GetMaterial()->SetFloat("_Treshold", value);
+                   }
+               })
+        .SetTarget(this);
+}
+
+void HexComponent::AddGemEffect() {
+    engine::StartRoutine(this, TimeToDisable());
+}
+
+engine::Routine HexComponent::TimeToDisable() {
+    return engine::Routine()
+        .Then([this] {
+            if (gemText != nullptr) {
+                gemText->SetText("+1");
+            }
+            Show(gem, true);
+        })
+        .WaitSeconds(kGemShowSeconds)
+        .Then([this] { Show(gem, false); });
+}
