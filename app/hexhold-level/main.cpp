@@ -1,0 +1,11 @@
+// hexhold-level: the level authoring tool (validate, init, from-map). See LevelTool.h.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/hexhold-level/LevelTool.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return leveltool::Run(args, HEXHOLD_CONTENT_DIR, std::cout, std::cerr);
+}
