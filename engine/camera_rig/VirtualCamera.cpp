@@ -1,8 +1,10 @@
 #include "engine/camera_rig/VirtualCamera.h"
 
+#include "engine/core/HierarchyOrder.h"
+#include "engine/core/SceneRegistry.h"
+
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "engine/core/GameObject.h"
@@ -13,21 +15,6 @@ namespace engine {
 ENGINE_REGISTER(VirtualCamera)
 
 namespace {
-
-// The virtual cameras attached to each scene; looked up by scene only, never iterated.
-std::map<const Scene*, std::vector<VirtualCamera*>>& CamerasByScene() {
-    static std::map<const Scene*, std::vector<VirtualCamera*>> cameras;
-    return cameras;
-}
-
-std::vector<int> HierarchyPath(const GameObject* go) {
-    std::vector<int> path;
-    for (; go != nullptr; go = go->Parent()) {
-        path.push_back(go->transform()->GetSiblingIndex());
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
 
 // ln(100): after `damping` seconds 1% of the distance is left.
 constexpr float kDampingRate = 4.605170186f;
@@ -45,20 +32,11 @@ void VirtualCamera::Describe(Fields& fields) {
 }
 
 void VirtualCamera::OnAttach() {
-    CamerasByScene()[GetScene()].push_back(this);
+    SceneRegistry<VirtualCamera>::Add(GetScene(), this);
 }
 
 void VirtualCamera::OnDetach() {
-    auto& table = CamerasByScene();
-    auto it = table.find(GetScene());
-    if (it == table.end()) {
-        return;
-    }
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty()) {
-        table.erase(it);
-    }
+    SceneRegistry<VirtualCamera>::Remove(GetScene(), this);
 }
 
 void VirtualCamera::Awake() {
@@ -114,23 +92,13 @@ void VirtualCamera::UpdatePose(float deltaTime, bool snap) {
 }
 
 std::vector<VirtualCamera*> VirtualCamera::ActiveIn(const Scene& scene) {
-    auto& table = CamerasByScene();
-    auto it = table.find(&scene);
-    if (it == table.end()) {
-        return {};
-    }
-    std::vector<std::pair<std::vector<int>, VirtualCamera*>> ordered;
-    for (VirtualCamera* camera : it->second) {
+    std::vector<VirtualCamera*> out;
+    for (VirtualCamera* camera : SceneRegistry<VirtualCamera>::In(&scene)) {
         if (camera->IsActiveAndEnabled()) {
-            ordered.emplace_back(HierarchyPath(camera->gameObject()), camera);
+            out.push_back(camera);
         }
     }
-    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<VirtualCamera*> out;
-    out.reserve(ordered.size());
-    for (auto& entry : ordered) {
-        out.push_back(entry.second);
-    }
+    SortByHierarchy(out);
     return out;
 }
 

@@ -2,14 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/gfx/Screen.h"
 
 namespace engine {
@@ -17,24 +18,6 @@ namespace engine {
 ENGINE_REGISTER(Camera)
 
 namespace {
-
-// The cameras attached to each scene, so Main() need not walk the whole scene every frame. An entry goes away
-// with the last camera of its scene (a scene detaches everything when it dies), so no entry outlives its
-// scene. Looked up by scene only, never iterated.
-std::map<const Scene*, std::vector<Camera*>>& CamerasByScene() {
-    static std::map<const Scene*, std::vector<Camera*>> cameras;
-    return cameras;
-}
-
-// Sibling indices from the root down: comparing these lexicographically is hierarchy (pre-order) order.
-std::vector<int> HierarchyPath(const GameObject* go) {
-    std::vector<int> path;
-    for (; go != nullptr; go = go->Parent()) {
-        path.push_back(go->transform()->GetSiblingIndex());
-    }
-    std::reverse(path.begin(), path.end());
-    return path;
-}
 
 float Safe(float value) {
     // Keeps a point on the camera plane from dividing by zero; its projection is meaningless either way.
@@ -56,20 +39,11 @@ void Camera::Describe(Fields& fields) {
 }
 
 void Camera::OnAttach() {
-    CamerasByScene()[GetScene()].push_back(this);
+    SceneRegistry<Camera>::Add(GetScene(), this);
 }
 
 void Camera::OnDetach() {
-    auto& table = CamerasByScene();
-    auto it = table.find(GetScene());
-    if (it == table.end()) {
-        return;
-    }
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty()) {
-        table.erase(it);
-    }
+    SceneRegistry<Camera>::Remove(GetScene(), this);
 }
 
 Camera* Camera::Main() {
@@ -77,14 +51,9 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-    auto& table = CamerasByScene();
-    auto it = table.find(&scene);
-    if (it == table.end()) {
-        return nullptr;
-    }
     Camera* best = nullptr;
     std::vector<int> bestPath;
-    for (Camera* camera : it->second) {
+    for (Camera* camera : SceneRegistry<Camera>::In(&scene)) {
         if (!camera->IsActiveAndEnabled() || camera->gameObject()->Tag() != kMainCameraTag) {
             continue;
         }

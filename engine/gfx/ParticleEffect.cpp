@@ -2,25 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/Fields.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
 
 ENGINE_REGISTER(ParticleEffect)
-
-namespace {
-
-// Effects attached to each scene, looked up by scene only, never iterated across scenes. Stepping order does
-// not matter: effects are independent of each other.
-std::map<const Scene*, std::vector<ParticleEffect*>>& EffectsByScene() {
-    static std::map<const Scene*, std::vector<ParticleEffect*>> effects;
-    return effects;
-}
-
-}  // namespace
 
 void ParticleEffect::Describe(Fields& fields) {
     Component::Describe(fields);
@@ -41,20 +30,11 @@ void ParticleEffect::Awake() {
 }
 
 void ParticleEffect::OnAttach() {
-    EffectsByScene()[GetScene()].push_back(this);
+    SceneRegistry<ParticleEffect>::Add(GetScene(), this);
 }
 
 void ParticleEffect::OnDetach() {
-    auto& table = EffectsByScene();
-    auto it = table.find(GetScene());
-    if (it == table.end()) {
-        return;
-    }
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty()) {
-        table.erase(it);
-    }
+    SceneRegistry<ParticleEffect>::Remove(GetScene(), this);
 }
 
 void ParticleEffect::Play() {
@@ -102,12 +82,8 @@ void ParticleEffect::Step(float deltaTime) {
 }
 
 void ParticleEffect::StepAll(const Scene& scene, float deltaTime) {
-    auto& table = EffectsByScene();
-    auto it = table.find(&scene);
-    if (it == table.end()) {
-        return;
-    }
-    for (ParticleEffect* effect : it->second) {
+    // Effects are independent of each other, so attach order is as good as any.
+    for (ParticleEffect* effect : SceneRegistry<ParticleEffect>::In(&scene)) {
         effect->Step(deltaTime);
     }
 }

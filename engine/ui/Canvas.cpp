@@ -2,29 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <utility>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/HierarchyOrder.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/gfx/Screen.h"
-#include "engine/ui/HierarchyPath.h"
 
 namespace engine {
 
 ENGINE_REGISTER(Canvas)
-
-namespace {
-
-// The canvases attached to each scene, so the per-frame passes need not walk the whole board. Looked up by
-// scene only, never iterated; an entry goes with the last canvas of its scene.
-std::map<const Scene*, std::vector<Canvas*>>& CanvasesByScene() {
-    static std::map<const Scene*, std::vector<Canvas*>> canvases;
-    return canvases;
-}
-
-}  // namespace
 
 void Canvas::Describe(Fields& fields) {
     Component::Describe(fields);
@@ -34,20 +23,11 @@ void Canvas::Describe(Fields& fields) {
 }
 
 void Canvas::OnAttach() {
-    CanvasesByScene()[GetScene()].push_back(this);
+    SceneRegistry<Canvas>::Add(GetScene(), this);
 }
 
 void Canvas::OnDetach() {
-    auto& table = CanvasesByScene();
-    auto it = table.find(GetScene());
-    if (it == table.end()) {
-        return;
-    }
-    auto& list = it->second;
-    list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    if (list.empty()) {
-        table.erase(it);
-    }
+    SceneRegistry<Canvas>::Remove(GetScene(), this);
 }
 
 float Canvas::ScaleFactor() const {
@@ -92,15 +72,10 @@ Canvas* Canvas::Of(const GameObject* object) {
 }
 
 std::vector<Canvas*> Canvas::InDrawOrder(const Scene& scene) {
-    auto& table = CanvasesByScene();
-    auto it = table.find(&scene);
-    if (it == table.end()) {
-        return {};
-    }
     std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
-    for (Canvas* canvas : it->second) {
+    for (Canvas* canvas : SceneRegistry<Canvas>::In(&scene)) {
         if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
-            ordered.emplace_back(ui_detail::HierarchyPath(canvas->gameObject()), canvas);
+            ordered.emplace_back(HierarchyPath(canvas->gameObject()), canvas);
         }
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
