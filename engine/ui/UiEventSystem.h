@@ -17,7 +17,6 @@
 
 namespace engine {
 
-
 class Scene;
 
 class UiEventSystem {

@@ -24,7 +24,7 @@ ENGINE_REGISTER(Marker)
 class AbstractPart : public engine::Component {
     ENGINE_OBJECT(AbstractPart, engine::Component)
 
-public:
+  public:
     virtual int Kind() const = 0;
 };
 ENGINE_REGISTER(AbstractPart)

@@ -19,7 +19,8 @@ engine::Runtime::Options WithContent() {
     return options;
 }
 
-// The runtime puts every module's step into the frame; each case shows one of them at work through the runtime.
+// The runtime puts every module's step into the frame; each case shows one of them at work through the
+// runtime.
 TEST(Runtime, StepsTweensAndNavigationWithGameTime) {
     engine::Runtime runtime(WithContent());
     engine::Scene& scene = runtime.GetScene();

@@ -65,7 +65,9 @@ TEST_F(SequenceTest, CallbacksAndCompletionsComeInTimeOrderWhateverTheStep) {
         SCOPED_TRACE(step);
         TweenManager local;
         std::vector<std::string> log;
-        const auto note = [&log](const std::string& entry) { return [&log, entry] { log.push_back(entry); }; };
+        const auto note = [&log](const std::string& entry) {
+            return [&log, entry] { log.push_back(entry); };
+        };
         TweenProbe a;
         TweenProbe b;
         Sequence s = local.NewSequence();
