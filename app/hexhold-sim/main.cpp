@@ -14,6 +14,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene_io/SceneManager.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/Haptics.h"
+#include "engine/services/Services.h"
 #include "engine/store/MemoryStore.h"
 #include "framework/Store.h"
 
@@ -106,6 +109,11 @@ int main(int argc, char** argv) {
         // The game's progress store: in memory, so every headless run starts from a new player.
         engine::MemoryStore store;
         Vantor::Tools::Store::Scope storeScope(store);
+        // Analytics and haptics are recorded and reported at the end: nothing leaves the machine.
+        auto analytics = std::make_shared<engine::RecordingAnalytics>();
+        auto haptics = std::make_shared<engine::RecordingHaptics>();
+        engine::Services::SetAnalytics(analytics);
+        engine::Services::SetHaptics(haptics);
         engine::Runtime runtime(options);
 
         std::unique_ptr<engine::ScriptedInput> input;
@@ -123,6 +131,18 @@ int main(int argc, char** argv) {
                   << ", " << args.frames << " frames\n";
         runtime.RunFrames(args.frames);
         runtime.Quit();
+        int objects = 0;
+        runtime.GetScene().Walk([&](engine::GameObject*) {
+            ++objects;
+            return true;
+        });
+        std::cout << "hexhold-sim: " << objects << " objects in the scene\n";
+        for (const engine::AnalyticsEvent& event : analytics->Events()) {
+            std::cout << "analytics: " << event.name << " " << event.value << '\n';
+        }
+        for (const engine::HapticPattern pattern : haptics->Played()) {
+            std::cout << "haptic: " << engine::PatternName(pattern) << '\n';
+        }
         const auto errors = runtime.Loop().Errors().size();
         std::cout << "hexhold-sim: done after " << args.frames << " frames, " << errors << " error(s)\n";
         return errors == 0 ? 0 : 1;
