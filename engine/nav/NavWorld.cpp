@@ -136,7 +136,13 @@ void NavWorld::AddSource(NavMeshSource* source) {
 }
 
 void NavWorld::RemoveSource(NavMeshSource* source) {
-    sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());
+    // The build orders sources by the hierarchy, so their order here does not matter: swap-and-pop keeps the
+    // teardown of a large board linear.
+    auto it = std::find(sources_.begin(), sources_.end(), source);
+    if (it != sources_.end()) {
+        *it = sources_.back();
+        sources_.pop_back();
+    }
     ++sourcesVersion_;
     orderedSources_.clear();
     orderedSourcesVersion_ = ~0ull;
