@@ -106,6 +106,26 @@ async function main() {
       expect(loaded.length === 1 && loaded[0] === wanted, `expected "${wanted}", the log has ${JSON.stringify(loaded)}`);
       await page.screenshot({path: path.join(outDir, 'levels.png')});
     });
+    await check('the game scene starts in the browser: level 1 placed, start reported, no errors', async () => {
+      const game = await context.newPage();
+      const errors = [];
+      game.on('console', (m) => {
+        if (m.type() === 'error') errors.push(m.text());
+      });
+      game.on('pageerror', (e) => errors.push(String(e)));
+      await game.goto(`${base}/?scene=scenes/game`);
+      await game.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 30, null, {timeout: 60000});
+      const s = await game.evaluate(() => ({
+        errors: window.hexhold.errors.slice(),
+        analytics: window.hexhold.analytics.map((a) => a.name),
+      }));
+      expect(s.errors.length === 0 && errors.length === 0, `errors: ${s.errors.concat(errors).join(' | ')}`);
+      const wanted = ['first_game_launch', 'tutorial_started', 'level_1_started'];
+      expect(JSON.stringify(s.analytics.slice(0, 3)) === JSON.stringify(wanted),
+             `analytics ${JSON.stringify(s.analytics)}, expected to begin with ${JSON.stringify(wanted)}`);
+      await game.screenshot({path: path.join(outDir, 'game.png')});
+      await game.close();
+    });
     await context.close();
   } finally {
     await browser.close();
