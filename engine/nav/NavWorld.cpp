@@ -96,6 +96,10 @@ NavWorld* NavWorld::Find(const Scene& scene) {
     return nullptr;
 }
 
+std::size_t NavWorld::WorldCount() {
+    return Registry().size();
+}
+
 void NavWorld::StepScene(Scene& scene, float dt) {
     if (NavWorld* world = Find(scene)) {
         world->Step(dt);

@@ -44,6 +44,8 @@ class NavWorld {
     static NavWorld& For(Scene& scene);
     // The world of `scene`, or null.
     static NavWorld* Find(const Scene& scene);
+    // How many worlds exist (each belongs to a live scene); for tests.
+    static std::size_t WorldCount();
     // For the frame loop's navigation phase: steps the scene's world if it has one.
     static void StepScene(Scene& scene, float dt);
 

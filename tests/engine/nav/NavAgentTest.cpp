@@ -68,6 +68,8 @@ struct NavScene {
     }
 };
 
+constexpr std::uint64_t kPinnedCrowdHash = 11730199504452967486ull;
+
 // 20 × 8 flat-top cells, a wall of three holes across the middle and a few scattered ones.
 HexBoardShape CrowdBoard() {
     HexBoardShape shape;
@@ -164,6 +166,31 @@ TEST(NavAgent, RunsAreBitIdentical) {
     const std::vector<Vec3> b = run();
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(Vec3)), 0);
+}
+
+// The same crowd run, hashed over the bits of every traced position and pinned: a change of the planner, the
+// steering or the float maths that would change recorded games shows up here (and a platform whose results
+// drift from ours would fail it). Update the constant only for an intended change of behaviour.
+TEST(NavAgent, CrowdRunMatchesItsPinnedHash) {
+    NavScene nav(CrowdBoard());
+    std::vector<NavMeshAgent*> agents = nav.Send(60, nav.board.Centre(1, 3), nav.board.Centre(18, 4));
+    const auto more = nav.Send(40, nav.board.Centre(17, 1), nav.board.Centre(2, 6));
+    agents.insert(agents.end(), more.begin(), more.end());
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (int step = 0; step < 300; ++step) {
+        nav.World().Step(kDt);
+        if (step % 25 == 0) {
+            for (const Vec3& p : Positions(agents)) {
+                unsigned char bytes[sizeof(Vec3)];
+                std::memcpy(bytes, &p, sizeof(Vec3));
+                for (unsigned char b : bytes) {
+                    hash = (hash ^ b) * 1099511628211ull;
+                }
+            }
+        }
+    }
+    RecordProperty("hash", std::to_string(hash));
+    EXPECT_EQ(hash, kPinnedCrowdHash) << "hash " << hash;
 }
 
 // Degenerate steps and settings never produce NaN or move an agent off the surface.
@@ -366,10 +393,10 @@ TEST(NavAgent, WorldLivesAndDiesWithItsScene) {
     scene->CreateGameObject("Nav")->AddComponent<engine::NavSurface>()->Build();
     scene->CreateGameObject("unit")->AddComponent<NavMeshAgent>();
     ASSERT_NE(engine::NavWorld::Find(*scene), nullptr);
-    const engine::Scene* old = scene.get();
+    const std::size_t worlds = engine::NavWorld::WorldCount();
     engine::Scene::SetActive(nullptr);
     scene.reset();
-    EXPECT_EQ(engine::NavWorld::Find(*old), nullptr);
+    EXPECT_EQ(engine::NavWorld::WorldCount(), worlds - 1) << "the dead scene's world went with it";
 
     engine::Scene next;
     engine::Scene::SetActive(&next);
