@@ -12,8 +12,8 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
-const {chromium} = require('playwright-core');
 const {serve} = require('./serve');
+const {launchBrowser, check, expect, run} = require('./harness');
 
 const repo = path.resolve(__dirname, '..', '..');
 const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
@@ -28,22 +28,6 @@ const CANVAS_REFERENCE = {width: 1080, height: 1920, match: 0.5};
 
 // ---------------------------------------------------------------------------------------------------------------
 // Helpers.
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (e) {
-        // next
-      }
-    }
-  }
-  return null;
-}
 
 // Where a point of the canvas layout lands on the page, in CSS pixels from the top-left corner. The canvas scales
 // its 1080 x 1920 reference between matching width and height (engine/ui/Canvas.h).
@@ -125,22 +109,6 @@ function near(rgb, expected, tolerance) {
 // ---------------------------------------------------------------------------------------------------------------
 // The checks.
 
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push(false);
-    console.log(`FAIL ${name}\n     ${String(e && e.stack ? e.stack : e).split('\n').slice(0, 3).join('\n     ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
 async function waitFrames(page, count) {
   const start = await page.evaluate(() => window.hexhold.frame());
   await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 20000});
@@ -208,8 +176,6 @@ async function platformChecks(context, url) {
 }
 
 async function main() {
-  const executable = findChromium();
-  if (!executable) throw new Error('no chromium on PATH (install it with scripts/setup, or set CHROMIUM)');
   for (const file of [path.join(site, 'hexhold-web.wasm'), path.join(checksSite, 'web-platform-checks.wasm')]) {
     if (!fs.existsSync(file)) throw new Error(`no ${file} (cmake --preset web && cmake --build --preset web)`);
   }
@@ -219,22 +185,7 @@ async function main() {
   const base = `http://127.0.0.1:${server.address().port}`;
   // Another port is another origin, so the checks' localStorage is not the demo's.
   const checksServer = await serve(checksSite);
-  const browser = await chromium.launch({
-    executablePath: executable,
-    headless: true,
-    args: [
-      // WebGL2 without a GPU: ANGLE on SwiftShader.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      // No traffic beyond our server.
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--no-default-browser-check',
-    ],
-  });
+  const browser = await launchBrowser();
   const phone = async () => {
     const context = await browser.newContext({
       viewport: {width: PHONE.width, height: PHONE.height},
@@ -436,14 +387,4 @@ async function main() {
   }
 }
 
-main()
-  .catch((e) => {
-    results.push(false);
-    console.log(`FAIL the browser test could not run: ${e && e.stack ? e.stack : e}`);
-  })
-  .then(() => {
-    const passed = results.filter((r) => r).length;
-    const failed = results.length - passed;
-    console.log(`${passed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && passed > 0 ? 0 : 1;
-  });
+run(main);

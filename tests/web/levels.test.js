@@ -10,49 +10,15 @@
 // Prints one line per check and closes with "N passed, N failed"; exits non-zero when a check failed.
 const fs = require('fs');
 const path = require('path');
-const {chromium} = require('playwright-core');
 const {serve} = require('./serve');
+const {launchBrowser, check, expect, run} = require('./harness');
 
 const repo = path.resolve(__dirname, '..', '..');
 const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
 const site = path.join(build, 'app', 'hexhold-web', 'site');
 const outDir = path.join(repo, 'build', 'web-test');
 
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(dir, name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch (e) {
-        // next
-      }
-    }
-  }
-  return null;
-}
-
-const results = [];
-async function check(name, body) {
-  try {
-    await body();
-    results.push(true);
-    console.log(`ok   ${name}`);
-  } catch (e) {
-    results.push(false);
-    console.log(`FAIL ${name}\n     ${String(e && e.stack ? e.stack : e).split('\n').slice(0, 3).join('\n     ')}`);
-  }
-}
-
-function expect(condition, message) {
-  if (!condition) throw new Error(message);
-}
-
 async function main() {
-  const executable = findChromium();
-  if (!executable) throw new Error('no chromium on PATH (install it with scripts/setup, or set CHROMIUM)');
   if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) {
     throw new Error(`no ${path.join(site, 'hexhold-web.wasm')} (cmake --preset web && cmake --build --preset web)`);
   }
@@ -61,22 +27,7 @@ async function main() {
 
   const server = await serve(site);
   const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await chromium.launch({
-    executablePath: executable,
-    headless: true,
-    args: [
-      // WebGL2 without a GPU: ANGLE on SwiftShader.
-      '--use-angle=swiftshader',
-      '--enable-unsafe-swiftshader',
-      '--ignore-gpu-blocklist',
-      // No traffic beyond our server.
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-      '--no-default-browser-check',
-    ],
-  });
+  const browser = await launchBrowser();
   try {
     const context = await browser.newContext({
       viewport: {width: 390, height: 844},
@@ -131,12 +82,6 @@ async function main() {
     await browser.close();
     server.close();
   }
-  const failed = results.filter((r) => !r).length;
-  console.log(`${results.length - failed} passed, ${failed} failed`);
-  process.exitCode = failed === 0 ? 0 : 1;
 }
 
-main().catch((e) => {
-  console.log(`FAIL ${e && e.stack ? e.stack : e}`);
-  process.exitCode = 1;
-});
+run(main);
