@@ -7,6 +7,8 @@
 #include <set>
 #include <utility>
 
+#include "engine/scene_io/JsonSyntaxError.h"
+
 namespace leveltool {
 
 namespace {
@@ -171,25 +173,7 @@ ParsedJson ParseJsonText(std::string_view text) {
                 return tracker.OnEvent(event, parsed);
             });
     } catch (const Json::parse_error& e) {
-        // e.byte counts from 1 and names the last character read.
-        const std::size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        }
-        std::string reason = e.what();
-        const std::size_t columnText = reason.find("column ");
-        const std::size_t colon =
-            columnText == std::string::npos ? std::string::npos : reason.find(": ", columnText);
-        if (colon != std::string::npos) {
-            reason = reason.substr(colon + 2);
-        }
-        result.error =
-            "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1) + ": " + reason;
+        result.error = engine::DescribeJsonSyntaxError(text, e);
         result.document = Json();
         return result;
     }

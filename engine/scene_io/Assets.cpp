@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene_io/ContentBuilder.h"
 #include "engine/scene_io/JsonFieldReader.h"
+#include "engine/scene_io/JsonSyntaxError.h"
 #include "engine/scene_io/MessageText.h"
 #include "engine/scene_io/Prefab.h"
 
@@ -158,27 +159,7 @@ json Assets::ParseJson(std::string_view text, std::string_view file) {
     try {
         return json::parse(text.data(), text.data() + text.size());
     } catch (const json::parse_error& e) {
-        // e.byte counts from 1 and names the last character read.
-        const std::size_t at = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        std::size_t line = 1;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i < at; ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        }
-        const std::size_t column = at - lineStart + 1;
-        std::string reason = e.what();
-        const std::size_t columnText = reason.find("column ");
-        const std::size_t colon =
-            columnText == std::string::npos ? std::string::npos : reason.find(": ", columnText);
-        if (colon != std::string::npos) {
-            reason = reason.substr(colon + 2);
-        }
-        throw ContentError(std::string(file), "",
-                           "invalid JSON at line " + std::to_string(line) + ", column " +
-                               std::to_string(column) + ": " + reason);
+        throw ContentError(std::string(file), "", "invalid JSON at " + DescribeJsonSyntaxError(text, e));
     }
 }
 
