@@ -16,7 +16,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/PrefabInstantiate.h"
-#include "platform/sdl/SdlWindow.h"
+#include "render/OffscreenRenderTest.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -26,8 +26,9 @@ using engine::Color;
 using engine::Vec3;
 using render::Rgba;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using hexhold_test::OffscreenRenderTest;
+constexpr int kWidth = OffscreenRenderTest::kWidth;
+constexpr int kHeight = OffscreenRenderTest::kHeight;
 // World units: a cell's hexagon reaches 2.5 from its centre; the picture keeps a little more around the
 // board.
 constexpr float kCellRadius = 2.5f;
@@ -56,36 +57,20 @@ bool IsBackground(Rgba p) {
     return near(p.r, kBackground.x) && near(p.g, kBackground.y) && near(p.b, kBackground.z);
 }
 
-class LevelScreenshot : public ::testing::TestWithParam<std::string> {
+class LevelScreenshot : public OffscreenRenderTest, public ::testing::WithParamInterface<std::string> {
   protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SdlWindow::Options options;
-        options.title = "level screenshots";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        window_ = new platform::SdlWindow(options);
-        renderer_ = new render::Renderer();
+        OffscreenRenderTest::SetUpTestSuite();
         fs::create_directories(HEXHOLD_TEST_OUTPUT_DIR);
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
     }
 
     void SetUp() override {
-        window_->SyncScreen();
-        ASSERT_EQ(engine::Screen::Width(), kWidth);
-        ASSERT_EQ(engine::Screen::Height(), kHeight);
+        OffscreenRenderTest::SetUp();
         engine::Assets::UnloadAll();
         engine::Assets::SetContentRoot(fs::path(HEXHOLD_SOURCE_DIR) / "content");
-        engine::Scene::SetActive(&scene);
     }
     void TearDown() override {
-        engine::Scene::SetActive(nullptr);
+        OffscreenRenderTest::TearDown();
         scene.Clear(true);
         engine::Assets::UnloadAll();
         engine::Assets::SetContentRoot("content");
@@ -105,14 +90,7 @@ class LevelScreenshot : public ::testing::TestWithParam<std::string> {
         camera->orthographicSize = std::max((hi.z - lo.z) * 0.5f, (hi.x - lo.x) * 0.5f / aspect);
         camera->backgroundColor = kBackground;
     }
-
-    static platform::SdlWindow* window_;
-    static render::Renderer* renderer_;
-    engine::Scene scene;
 };
-
-platform::SdlWindow* LevelScreenshot::window_ = nullptr;
-render::Renderer* LevelScreenshot::renderer_ = nullptr;
 
 TEST_P(LevelScreenshot, TheWholeBoardIsDrawnWhereItsCellsLie) {
     const std::string level = GetParam();

@@ -19,7 +19,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "platform/sdl/SdlWindow.h"
+#include "render/OffscreenRenderTest.h"
 #include "render/Renderer.h"
 
 namespace {
@@ -28,8 +28,9 @@ using engine::Color;
 using engine::Vec3;
 using render::Rgba;
 
-constexpr int kWidth = 360;
-constexpr int kHeight = 640;
+using hexhold_test::OffscreenRenderTest;
+constexpr int kWidth = OffscreenRenderTest::kWidth;
+constexpr int kHeight = OffscreenRenderTest::kHeight;
 
 bool Reddish(Rgba p) {
     return p.r > p.b + 60 && p.r > p.g + 60;
@@ -71,34 +72,8 @@ std::string Describe(Rgba p) {
     return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public OffscreenRenderTest {
   protected:
-    static void SetUpTestSuite() {
-        // A display is neither needed nor wanted; an explicit choice from outside still wins.
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        platform::SdlWindow::Options options;
-        options.title = "render tests";
-        options.width = kWidth;
-        options.height = kHeight;
-        options.vsync = false;
-        window_ = new platform::SdlWindow(options);
-        renderer_ = new render::Renderer();
-    }
-    static void TearDownTestSuite() {
-        delete renderer_;
-        delete window_;
-        renderer_ = nullptr;
-        window_ = nullptr;
-    }
-
-    void SetUp() override {
-        window_->SyncScreen();
-        ASSERT_EQ(engine::Screen::Width(), kWidth);
-        ASSERT_EQ(engine::Screen::Height(), kHeight);
-        engine::Scene::SetActive(&scene);
-    }
-    void TearDown() override { engine::Scene::SetActive(nullptr); }
-
     render::Image Render(const std::string& keepAs) {
         renderer_->Render(scene);
         render::Image image = renderer_->ReadPixels();
@@ -123,14 +98,7 @@ class Screenshot : public ::testing::Test {
         camera->backgroundColor = Color(0, 0, 0, 1);
         return camera;
     }
-
-    static platform::SdlWindow* window_;
-    static render::Renderer* renderer_;
-    engine::Scene scene;
 };
-
-platform::SdlWindow* Screenshot::window_ = nullptr;
-render::Renderer* Screenshot::renderer_ = nullptr;
 
 TEST_F(Screenshot, BoardLabelLineAndButtonOfTheFixtureScene) {
     engine::Assets::UnloadAll();
