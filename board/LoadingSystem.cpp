@@ -13,7 +13,7 @@
 #include "engine/services/Services.h"
 #include "framework/Bootstrap.h"
 #include "framework/ConfigurationError.h"
-#include "presentation/feedback/AnalyticsEvents.h"
+#include "model/AnalyticsEvents.h"
 
 VANTOR_REGISTER_SYSTEM(LoadingSystem)
 

@@ -3,11 +3,11 @@
 #include <SDL.h>
 
 #include "engine/core/Log.h"
-#include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/services/Services.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
 #include "engine/store/StoreError.h"
+#include "platform/sdl/JsonLinesAnalyticsSink.h"
+#include "platform/sdl/SqliteStore.h"
 
 namespace platform {
 

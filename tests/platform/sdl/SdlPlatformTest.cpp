@@ -12,12 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/gfx/Screen.h"
 #include "engine/input/InputAccumulator.h"
-#include "engine/services/JsonLinesAnalyticsSink.h"
 #include "engine/services/Services.h"
-#include "engine/store/SqliteStore.h"
-#include "engine/store/TempFolder.h"
+#include "platform/sdl/JsonLinesAnalyticsSink.h"
 #include "platform/sdl/SdlHaptics.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "platform/sdl/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ class DesktopPlatform : public ::testing::Test {
         return options;
     }
 
-    engine::testing::TempFolder data;
+    hexhold_test::TempFolder data;
 };
 
 TEST_F(DesktopPlatform, OpensAPortraitWindowAndKeepsTheScreenInStep) {

@@ -1,4 +1,4 @@
-#include "engine/store/SqliteStore.h"
+#include "platform/sdl/SqliteStore.h"
 
 #include <sqlite3.h>
 

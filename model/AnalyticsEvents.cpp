@@ -1,4 +1,4 @@
-#include "presentation/feedback/AnalyticsEvents.h"
+#include "model/AnalyticsEvents.h"
 
 #include "engine/services/Services.h"
 

@@ -1,19 +1,21 @@
 #pragma once
-
+// A fresh, uniquely named folder under the system temp folder, removed with everything in it at scope exit.
+// For tests and benchmarks that write files (stores, analytics, generated content).
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
-namespace engine::testing {
+namespace hexhold_test {
 
-// A fresh folder under the system temp folder, removed with everything in it at scope exit.
 class TempFolder {
   public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "hexhold-store-XXXXXX").string();
+    // `prefix` starts the folder's name, so a leftover folder tells which suite made it.
+    explicit TempFolder(const std::string& prefix = "hexhold-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("cannot create a temp folder from " + pattern);
         }
@@ -32,4 +34,4 @@ class TempFolder {
     std::filesystem::path path_;
 };
 
-}  // namespace engine::testing
+}  // namespace hexhold_test

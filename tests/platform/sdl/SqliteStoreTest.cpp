@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "TempFolder.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/sdl/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -47,7 +47,7 @@ class RawConnection {
 };
 
 TEST(SqliteStoreTest, CreatesMissingFoldersAndUsesAWriteAheadLog) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     const auto folder = temp.Path() / "deep" / "er";
     {
         SqliteStore store(folder);
@@ -61,7 +61,7 @@ TEST(SqliteStoreTest, CreatesMissingFoldersAndUsesAWriteAheadLog) {
 }
 
 TEST(SqliteStoreTest, IntegerOutsideThirtyTwoBitsReadsAsFallback) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     SqliteStore store(temp.Path());
     store.SetInt("money", 1);
     RawConnection raw(store.FilePath());
@@ -70,7 +70,7 @@ TEST(SqliteStoreTest, IntegerOutsideThirtyTwoBitsReadsAsFallback) {
 }
 
 TEST(SqliteStoreTest, OpenFailuresNameTheFileAndTheReason) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     {
         // The folder to create is an ordinary file.
         std::ofstream(temp.Path() / "taken") << "x";
@@ -97,7 +97,7 @@ TEST(SqliteStoreTest, OpenFailuresNameTheFileAndTheReason) {
 }
 
 TEST(SqliteStoreTest, WriteThatCannotCommitThrowsAndKeepsTheOldValue) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     SqliteStore store(temp.Path());
     store.SetString("saveKey", "old");
     {
@@ -170,7 +170,7 @@ TEST(SqliteStoreTest, DefaultDataDirectoryFollowsXdgThenHome) {
 }
 
 TEST(SqliteStoreTest, DefaultConstructorOpensTheDefaultFolder) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     ScopedEnv xdg("XDG_DATA_HOME", temp.Path().c_str());
     {
         SqliteStore store;

@@ -1,4 +1,4 @@
-#include "presentation/feedback/HapticSystem.h"
+#include "model/HapticSystem.h"
 
 #include "engine/services/Services.h"
 

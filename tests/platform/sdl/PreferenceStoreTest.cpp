@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "TempFolder.h"
 #include "engine/store/MemoryStore.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/sdl/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -21,7 +21,7 @@ struct MemoryBackend {
 };
 
 struct SqliteBackend {
-    testing::TempFolder folder;
+    hexhold_test::TempFolder folder;
     std::unique_ptr<SqliteStore> store = std::make_unique<SqliteStore>(folder.Path());
     IPreferenceStore& Store() { return *store; }
     void Reopen() {

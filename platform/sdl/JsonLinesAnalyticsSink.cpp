@@ -1,4 +1,4 @@
-#include "engine/services/JsonLinesAnalyticsSink.h"
+#include "platform/sdl/JsonLinesAnalyticsSink.h"
 
 #include <cmath>
 #include <filesystem>

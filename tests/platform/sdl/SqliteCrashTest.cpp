@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
-#include "engine/store/SqliteStore.h"
+#include "platform/sdl/SqliteStore.h"
+#include "support/TempFolder.h"
 
 namespace engine {
 namespace {
@@ -117,7 +117,7 @@ struct ChildGuard {
 };
 
 TEST(SqliteCrashTest, KilledWriterLeavesOnlyWholeValues) {
-    testing::TempFolder temp;
+    hexhold_test::TempFolder temp;
     PooledPattern(0);  // Build the pool before forking so every child starts writing at once.
     std::mt19937 random(20240601u);
     // Per key, the newest seq whose write had returned in the writer; 0 while none has.
