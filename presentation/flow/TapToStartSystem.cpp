@@ -1,0 +1,83 @@
+#include "presentation/flow/TapToStartSystem.h"
+
+#include "engine/core/Fields.h"
+#include "engine/signals/Signals.h"
+#include "engine/tween/TweenManager.h"
+
+VANTOR_REGISTER_SYSTEM(TapToStartSystem)
+
+void TapToStartSystem::Describe(engine::Fields& f) {
+    GameSystem::Describe(f);
+    f.Field("buyHexButton", buyHexButton);
+    f.Field("tapToStart", tapToStart);
+    f.Field("startGameButton", startGameButton);
+    f.Field("cameraTarget", cameraTarget);
+    f.Field("vCam", vCam);
+    f.Field("cameraOrtographicSize", cameraOrtographicSize);
+}
+
+void TapToStartSystem::OnInit() {
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    addGemSignal = &engine::Signals::Get<AddGemSignal>();
+    if (startGameButton != nullptr) {
+        startGameButton->onClick.AddListener(this, &TapToStartSystem::MoveCameraToStartPoint);
+        subscribedButton_ = startGameButton;
+    }
+    addGemSignal->Dispatch(0);
+}
+
+void TapToStartSystem::OnDestroy() {
+    if (engine::Button* button = subscribedButton_.Get()) {
+        button->onClick.RemoveListener(this, &TapToStartSystem::MoveCameraToStartPoint);
+    }
+    subscribedButton_ = nullptr;
+}
+
+void TapToStartSystem::MoveCameraToStartPoint() {
+    if (tapToStart != nullptr) {
+        tapToStart->SetActive(false);
+    }
+    if (startGameButton != nullptr) {
+        startGameButton->gameObject()->SetActive(false);
+    }
+    auto& tweens = engine::TweenManager::Instance();
+    const engine::WeakRef<TapToStartSystem> self(this);
+    auto startPlay = [self] {
+        if (TapToStartSystem* system = self.Get()) {
+            system->StartPlay();
+        }
+    };
+    if (cameraTarget != nullptr) {
+        tweens.Move(cameraTarget, config->gameCameraPos, kGlideSeconds).OnComplete(startPlay);
+    } else {
+        // Without a target to move the level still starts when the glide would have ended.
+        tweens.Float(0.0f, 1.0f, kGlideSeconds, [](float) {}).SetTarget(this).OnComplete(startPlay);
+    }
+    if (vCam != nullptr) {
+        const engine::WeakRef<engine::VirtualCamera> lens(vCam);
+        tweens
+            .To<float>(
+                [lens] {
+                    const engine::VirtualCamera* camera = lens.Get();
+                    return camera != nullptr ? camera->OrthographicSize() : 0.0f;
+                },
+                [lens](float size) {
+                    if (engine::VirtualCamera* camera = lens.Get()) {
+                        camera->SetOrthographicSize(size);
+                    }
+                },
+                cameraOrtographicSize, kGlideSeconds)
+            .SetTarget(vCam);
+    }
+}
+
+void TapToStartSystem::StartPlay() {
+    game->gameStart = true;
+    if (buyHexButton != nullptr) {
+        buyHexButton->SetActive(true);
+    }
+    addGemSignal->Dispatch(0);
+    if (player->level == kNavigationTutorialLevel && player->tutorState == ETutorState::waitingLevel_3) {
+        tutorSignal->Dispatch();
+    }
+}

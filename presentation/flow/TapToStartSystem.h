@@ -1,0 +1,53 @@
+#pragma once
+// The start screen of every level. The level is shown from the camera's scene position with a "tap to start"
+// prompt; from the second level on the upgrade panel slides in at once. A tap on the start area hides the
+// prompt, the area and the panel, and glides the camera target to GameConfig::gameCameraPos while the lens
+// zooms to cameraOrtographicSize, both over kGlideSeconds. When the glide ends the level runs: gameStart
+// turns true (production, the opponents and the navigation camera wait for it), the buy-cell button appears,
+// the gem counter is refreshed, and on the third level a tutorial waiting for it moves on to its navigation
+// steps.
+//
+// The intro runs at most once per scene: the start area is hidden on the first tap and nothing resets
+// gameStart (a new attempt reloads the scene and brings a new GameData).
+#include "engine/camera_rig/VirtualCamera.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "framework/GameSystem.h"
+#include "model/GameSignals.h"
+
+class TapToStartSystem final : public Vantor::GameSystem {
+    ENGINE_OBJECT(TapToStartSystem, Vantor::GameSystem)
+
+  public:
+    static constexpr float kGlideSeconds = 0.6f;
+    // PlayerData::level of the level whose start moves the tutorial on to its navigation steps.
+    static constexpr std::int32_t kNavigationTutorialLevel = 2;
+
+    // Scene references (each may be left out; what is missing is skipped).
+    engine::GameObject* buyHexButton = nullptr;
+    engine::GameObject* tapToStart = nullptr;
+    engine::Button* startGameButton = nullptr;
+    engine::Transform* cameraTarget = nullptr;
+    engine::VirtualCamera* vCam = nullptr;
+    // Orthographic size of the playing view.
+    float cameraOrtographicSize = 32.0f;
+
+    // Taken from the signal hub in OnInit.
+    AddGemSignal* addGemSignal = nullptr;
+    TutorSignal* tutorSignal = nullptr;
+
+    void OnInit() override;
+    void OnDestroy() override;
+
+    // The start area's click handler.
+    void MoveCameraToStartPoint();
+
+    void Describe(engine::Fields& f) override;
+
+  private:
+    // The end of the glide: the level runs.
+    void StartPlay();
+
+    engine::WeakRef<engine::Button> subscribedButton_;
+};
