@@ -1,0 +1,66 @@
+#pragma once
+// What both fight systems do with units: send every unit of a cell to another cell, and find the units that
+// have come within the arrival distance of their target. Each side's system owns its own list; these helpers
+// only create units into it and report arrivals from it.
+//
+// Board references are read through Ref(), which takes a plain pointer or an engine::WeakRef alike, so the
+// systems do not care how the shared records hold them.
+#include <cstdint>
+
+#include "board/HexComponent.h"
+#include "board/PeopleComponent.h"
+#include "engine/core/Object.h"
+#include "engine/scene_io/Prefab.h"
+#include "model/EHexType.h"
+
+namespace fight {
+
+// World units within which a unit has reached its target cell (measured in three dimensions).
+inline constexpr float kArrivalDistance = 3.0f;
+
+template <class T>
+T* Ref(T* object) {
+    return object;
+}
+template <class T>
+T* Ref(const engine::WeakRef<T>& object) {
+    return object.Get();
+}
+
+// Creates `from`'s currentPeopleCount copies of `unitTemplate` at `from`'s position, each of side `side`
+// walking to `to`, appends them to `list` in creation order, then empties `from` (count 0, label "0").
+// A template without a PeopleComponent sends nothing but still empties the cell: the units are gone either
+// way, and a cell never shows units it cannot send. Returns the number of units created.
+template <class List>
+std::int32_t SendAll(const engine::Prefab& unitTemplate, HexComponent& from, HexComponent& to, EHexType side,
+                     List& list);
+
+// Whether `unit` is within kArrivalDistance of its target. A unit whose target is gone counts as arrived, so
+// the caller drops it instead of letting it walk forever.
+bool HasArrived(const PeopleComponent& unit);
+
+// Sets the cell's count label to its count in decimal.
+void ShowCount(HexComponent& hex);
+
+// One unit of `unitTemplate` at `from`, of side `side`, walking to `to`; null when the template has no unit.
+PeopleComponent* CreateUnit(const engine::Prefab& unitTemplate, HexComponent& from, HexComponent& to,
+                            EHexType side);
+
+template <class List>
+std::int32_t SendAll(const engine::Prefab& unitTemplate, HexComponent& from, HexComponent& to, EHexType side,
+                     List& list) {
+    std::int32_t sent = 0;
+    for (std::int32_t i = 0; i < from.currentPeopleCount; ++i) {
+        PeopleComponent* unit = CreateUnit(unitTemplate, from, to, side);
+        if (unit == nullptr) {
+            break;
+        }
+        list.push_back(unit);
+        ++sent;
+    }
+    from.currentPeopleCount = 0;
+    ShowCount(from);
+    return sent;
+}
+
+}  // namespace fight
