@@ -134,11 +134,14 @@ void PlayerHexFightSystem::CreateNewLine(HexComponent* hex) {
         return;
     }
     const engine::Vec3 at = hex->transform()->Position();
+    renderer->transform()->SetPosition(engine::Vec3(at.x, kLineHeight, at.z));
     renderer->SetPositionCount(3);
     for (int i = 0; i < 3; ++i) {
         renderer->SetPosition(i, engine::Vec3(at.x, kLineHeight, at.z));
     }
     renderer->SetEnabled(true);
+    // All three points on the cell: within the show distance, so hidden until the pointer moves away.
+    copy->SetActive(false);
     lines.push_back(renderer);
 }
 
@@ -222,6 +225,9 @@ void PlayerHexFightSystem::UpdateLines() {
         const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         d = length > 0.00001f ? d / length : engine::Vec3(0.0f);
         l->SetPosition(2, middle + d);
+        // The points are in world space; the line's own object stands at the end, so what hangs below it
+        // (the tip of the line) marks the end.
+        l->transform()->SetPosition(middle + d);
         l->gameObject()->SetActive(length >= kLineShowDistance);
     }
 }

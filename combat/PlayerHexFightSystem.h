@@ -40,7 +40,8 @@ class PlayerHexFightSystem final : public Vantor::GameSystem {
     static constexpr float kLineHeight = 1.0f;
 
     // Scene content: the unit copied for every unit sent, the three-point line copied for every source of a
-    // drag, and the parent of those lines.
+    // drag (its points are world positions; its object is kept at the end point, so children of the template
+    // mark the end), and the parent of those lines.
     engine::Prefab* people = nullptr;
     engine::Prefab* line = nullptr;
     engine::Transform* lineParent = nullptr;

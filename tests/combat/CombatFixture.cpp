@@ -1,0 +1,137 @@
+#include "combat/CombatFixture.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
+
+#include "engine/gfx/Camera.h"
+#include "engine/services/Services.h"
+
+namespace combat_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ContentRoot {
+    fs::path path;
+    ContentRoot() {
+        path = fs::temp_directory_path() / ("hexhold_combat_tests_" + std::to_string(::getpid()));
+        fs::remove_all(path);
+        const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
+        fs::copy(board_test::BoardContentRoot(), path, options);
+        fs::copy(fs::path(HEXHOLD_FIXTURES_DIR) / "combat", path, options);
+    }
+    ~ContentRoot() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
+
+const fs::path& CombatContentRoot() {
+    static const ContentRoot root;
+    return root.path;
+}
+
+}  // namespace
+
+CombatTest::CombatTest() : haptics(std::make_shared<engine::RecordingHaptics>()) {
+    engine::Services::SetHaptics(haptics);
+}
+
+PlayerData CombatTest::Veteran() {
+    PlayerData record;
+    record.tutorState = ETutorState::endTutorial;
+    record.firstStart = false;
+    return record;
+}
+
+void CombatTest::StartCombat(const PlayerData& record) {
+    StorePlayer(record);
+    StartRuntime(1.0 / 60.0, CombatContentRoot());
+    LoadScene("scenes/combat_game");
+    Frame();
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+}
+
+HexComponent* CombatTest::Hex(const std::string& name) {
+    for (HexComponent* hex : Game().hexs) {
+        if (hex->gameObject()->Name() == name) {
+            return hex;
+        }
+    }
+    throw std::logic_error("no cell " + name + " on the board");
+}
+
+engine::Vec2 CombatTest::ScreenOf(const HexComponent* hex) {
+    const engine::Vec3 at = engine::Camera::Main()->WorldToScreenPoint(hex->transform()->Position());
+    return engine::Vec2(at.x, at.y);
+}
+
+void CombatTest::Press(const HexComponent* hex, Pointer via) {
+    pointer_ = ScreenOf(hex);
+    auto& input = GetRuntime().InputEvents();
+    if (via == Pointer::Mouse) {
+        input.Add(engine::InputEvent::PointerMove(pointer_));
+        input.Add(engine::InputEvent::PointerDown(pointer_));
+    } else {
+        input.Add(engine::InputEvent::TouchBegin(7, pointer_));
+    }
+    Frame();
+}
+
+void CombatTest::MoveTo(const HexComponent* hex, Pointer via) {
+    MoveToScreen(ScreenOf(hex), via);
+}
+
+void CombatTest::MoveToScreen(engine::Vec2 at, Pointer via) {
+    pointer_ = at;
+    auto& input = GetRuntime().InputEvents();
+    input.Add(via == Pointer::Mouse ? engine::InputEvent::PointerMove(at)
+                                    : engine::InputEvent::TouchMove(7, at));
+    Frame();
+}
+
+void CombatTest::Release(Pointer via) {
+    auto& input = GetRuntime().InputEvents();
+    input.Add(via == Pointer::Mouse ? engine::InputEvent::PointerUp(pointer_)
+                                    : engine::InputEvent::TouchEnd(7, pointer_));
+    Frame();
+}
+
+void CombatTest::Drag(const std::vector<const HexComponent*>& path, Pointer via) {
+    Press(path.front(), via);
+    Frame();
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        MoveTo(path[i], via);
+    }
+    Release(via);
+}
+
+bool CombatTest::WalkUntilSettled(int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (Game().playerPeoples.empty() && Game().enemyPeoples.empty()) {
+            return true;
+        }
+        Frame();
+    }
+    return Game().playerPeoples.empty() && Game().enemyPeoples.empty();
+}
+
+std::vector<PeopleComponent*> CombatTest::UnitsInScene() {
+    return Scene().FindObjectsOfType<PeopleComponent>(true);
+}
+
+std::vector<std::string> CombatTest::SelectedMarkers() {
+    std::vector<std::string> names;
+    for (HexComponent* hex : Game().hexs) {
+        if (hex->selected != nullptr && hex->selected->ActiveSelf()) {
+            names.push_back(hex->gameObject()->Name());
+        }
+    }
+    return names;
+}
+
+}  // namespace combat_test
