@@ -15,7 +15,7 @@
 #include "engine/scene_io/PrefabInstantiate.h"
 #include "engine/signals/Signals.h"
 #include "framework/Bootstrap.h"
-#include "presentation/feedback/HapticSystem.h"
+#include "model/HapticSystem.h"
 
 VANTOR_REGISTER_SYSTEM(PlayerHexFightSystem)
 

@@ -9,8 +9,8 @@
 #include "engine/scene_io/SceneManager.h"
 #include "engine/signals/Signals.h"
 #include "framework/Bootstrap.h"
-#include "presentation/feedback/AnalyticsEvents.h"
-#include "presentation/feedback/HapticSystem.h"
+#include "model/AnalyticsEvents.h"
+#include "model/HapticSystem.h"
 
 VANTOR_REGISTER_SYSTEM(WinFailSystem)
 
