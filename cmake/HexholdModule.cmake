@@ -26,7 +26,7 @@ endif()
 # link plainly; each program puts the whole closure of the modules it uses into one --whole-archive group, once,
 # ahead of the ordinary library list (where the same archives then add nothing twice).
 function(hexhold_is_module dep out)
-  if(dep MATCHES "^(engine_|platform_|presentation|board|combat|economy|snippets|hexhold_demo|hexhold_level)" OR
+  if(dep MATCHES "^(engine_|platform_|presentation|board|combat|economy|snippets|hexhold_demo|hexhold_level|hexhold_playtest)" OR
      dep MATCHES "^(render|framework|model)$")
     set(${out} TRUE PARENT_SCOPE)
   else()
@@ -90,4 +90,29 @@ function(hexhold_bench name)
   hexhold_wrap_deps(deps ${B_DEPS})
   target_link_libraries(${name} PRIVATE hexhold_options ${deps} benchmark::benchmark benchmark::benchmark_main)
   target_compile_definitions(${name} PRIVATE HEXHOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# hexhold_game_modules(<out>): every library of the game's module folders that this build has (the programs
+# and whole-game tests link them all, so a newly added system is part of every run without further edits).
+function(hexhold_game_modules out)
+  set(found)
+  set(queue)
+  foreach(folder board combat economy presentation snippets)
+    if(EXISTS ${PROJECT_SOURCE_DIR}/${folder}/CMakeLists.txt)
+      list(APPEND queue ${PROJECT_SOURCE_DIR}/${folder})
+    endif()
+  endforeach()
+  while(queue)
+    list(POP_FRONT queue dir)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(t IN LISTS targets)
+      get_target_property(kind ${t} TYPE)
+      if(kind STREQUAL "STATIC_LIBRARY")
+        list(APPEND found ${t})
+      endif()
+    endforeach()
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND queue ${subdirs})
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

@@ -1,18 +1,26 @@
-// Headless runner: loads a scene, feeds it a scripted input, runs frames on a simulated clock and prints what
-// the scene logs. The same seed, content and script give the same output every time.
+// Headless runner: the game without a screen, on a simulated clock. The same seed, content and input give the
+// same output every time.
 //
+//   hexhold-sim --scenario FILE.json [--out REPORT.json]
+//       runs a scenario (docs/scenario-format.md) and prints its report as one JSON document; exit code 0
+//       when it ran to its end, 1 when a limit was reached or the game reported errors, 2 for a bad scenario
 //   hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]
+//       loads a scene, feeds it a scripted input and prints what the scene logs
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/playtest/Scenario.h"
+#include "app/playtest/ScenarioRunner.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene_io/ContentError.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/services/Analytics.h"
 #include "engine/services/Haptics.h"
@@ -23,6 +31,8 @@
 namespace {
 
 struct Arguments {
+    std::string scenario;
+    std::string out;
     std::string scene;
     int frames = 120;
     std::uint64_t seed = 1;
@@ -33,7 +43,8 @@ struct Arguments {
 [[noreturn]] void Usage(const std::string& problem) {
     std::cerr
         << "hexhold-sim: " << problem << "\n"
-        << "usage: hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
+        << "usage: hexhold-sim --scenario FILE.json [--out REPORT.json]\n"
+        << "       hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
         << "  scene    a content path such as scenes/demo (default: the first scene of the build list)\n";
     std::exit(2);
 }
@@ -57,7 +68,11 @@ Arguments Parse(int argc, char** argv) {
             }
             return argv[++i];
         };
-        if (arg == "--frames") {
+        if (arg == "--scenario") {
+            args.scenario = value();
+        } else if (arg == "--out") {
+            args.out = value();
+        } else if (arg == "--frames") {
             args.frames = static_cast<int>(ParseNumber(arg, value()));
         } else if (arg == "--seed") {
             args.seed = static_cast<std::uint64_t>(ParseNumber(arg, value()));
@@ -75,7 +90,45 @@ Arguments Parse(int argc, char** argv) {
             Usage("more than one scene given");
         }
     }
+    if (!args.out.empty() && args.scenario.empty()) {
+        Usage("--out only with --scenario");
+    }
+    if (!args.scenario.empty() && (!args.scene.empty() || !args.inputScript.empty() || !args.content.empty())) {
+        Usage("--scenario takes its scene, input and content from the scenario file");
+    }
     return args;
+}
+
+int RunScenarioFile(const Arguments& args) {
+    playtest::Scenario scenario;
+    try {
+        scenario = playtest::LoadScenario(args.scenario);
+    } catch (const engine::ContentError& e) {
+        std::cerr << "hexhold-sim: bad scenario: " << e.what() << '\n';
+        return 2;
+    }
+    playtest::ScenarioOutcome outcome;
+    try {
+        outcome = playtest::RunScenario(scenario);
+    } catch (const engine::ContentError& e) {
+        // The scenario names content that cannot be loaded (a scene or content folder that is not there).
+        std::cerr << "hexhold-sim: bad scenario " << args.scenario << ": " << e.what() << '\n';
+        return 2;
+    }
+    const std::string text = outcome.report.dump(2);
+    std::cout << text << '\n';
+    if (!args.out.empty()) {
+        std::ofstream out(args.out, std::ios::binary | std::ios::trunc);
+        out << text << '\n';
+        if (!out.flush()) {
+            std::cerr << "hexhold-sim: cannot write the report to " << args.out << '\n';
+            return 1;
+        }
+    }
+    if (outcome.report["stopped"].is_object()) {
+        std::cerr << "hexhold-sim: " << outcome.report["stopped"]["message"].get<std::string>() << '\n';
+    }
+    return outcome.ExitCode();
 }
 
 // Accepts "scenes/demo", "content/scenes/demo.json" or a path ending in .json below the content root.
@@ -94,6 +147,9 @@ std::string ContentPathOf(std::string scene) {
 
 int main(int argc, char** argv) {
     const Arguments args = Parse(argc, argv);
+    if (!args.scenario.empty()) {
+        return RunScenarioFile(args);
+    }
     engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Info) {
             std::cout << message << '\n';

@@ -1,0 +1,15 @@
+# Runs hexhold-sim on a scenario and checks its exit code and that stdout or stderr matches a pattern.
+execute_process(COMMAND ${SIM} --scenario ${SCENARIO} --out ${OUT}
+                OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
+if(NOT rc EQUAL ${EXPECT_RC})
+  message(FATAL_ERROR "exit code ${rc}, expected ${EXPECT_RC}\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(NOT "${out}${err}" MATCHES "${EXPECT}")
+  message(FATAL_ERROR "output does not match '${EXPECT}'\nstdout:\n${out}\nstderr:\n${err}")
+endif()
+if(EXPECT_RC LESS 2)
+  file(READ ${OUT} written)
+  if(NOT written STREQUAL out)
+    message(FATAL_ERROR "the report file differs from stdout")
+  endif()
+endif()
