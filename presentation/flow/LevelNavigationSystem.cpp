@@ -1,0 +1,132 @@
+#include "presentation/flow/LevelNavigationSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "board/HexComponent.h"
+#include "engine/core/Fields.h"
+#include "engine/gfx/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/signals/Signals.h"
+
+VANTOR_REGISTER_SYSTEM(LevelNavigationSystem)
+
+void LevelNavigationSystem::Describe(engine::Fields& f) {
+    GameSystem::Describe(f);
+    f.Field("cameraTaget", cameraTaget);
+    f.Field("vCam", vCam);
+    f.Field("zoomOutMin", zoomOutMin);
+    f.Field("zoomOutMax", zoomOutMax);
+    f.Field("levelBounds", levelBounds);
+    f.Field("startCameraTargetPos", startCameraTargetPos);
+    f.Field("startPos", startPos);
+}
+
+void LevelNavigationSystem::OnInit() {
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    if (cameraTaget != nullptr) {
+        startCameraTargetPos = cameraTaget->Position();
+    }
+}
+
+void LevelNavigationSystem::OnUpdate() {
+    if (!game->gameStart || !game->activeNavigate || game->fightDragAndDrop) {
+        grabbing_ = false;
+        pannedLastFrame_ = false;
+        lastPointer_ = engine::Input::MousePosition();
+        return;
+    }
+    if (engine::Input::TouchCount() == 2) {
+        Pinch();
+        pannedLastFrame_ = false;
+    } else if (player->tutorState >= ETutorState::navigationMove) {
+        Pan();
+    }
+    Zoom(engine::Input::GetAxis(engine::kScrollWheelAxis) * kWheelFactor);
+    lastPointer_ = engine::Input::MousePosition();
+}
+
+void LevelNavigationSystem::Pinch() {
+    const engine::Touch t0 = engine::Input::GetTouch(0);
+    const engine::Touch t1 = engine::Input::GetTouch(1);
+    const float spread = glm::distance(t0.position, t1.position);
+    const float before = glm::distance(t0.position - t0.deltaPosition, t1.position - t1.deltaPosition);
+    Zoom((spread - before) * kPinchFactor);
+}
+
+void LevelNavigationSystem::Pan() {
+    const engine::Vec2 pointer = engine::Input::MousePosition();
+    if (engine::Input::GetMouseButtonDown(0)) {
+        grabbing_ = !PressStartsAnAttack(pointer);
+        if (grabbing_) {
+            startPos = WorldUnderPointer(pointer);
+        }
+        pannedLastFrame_ = true;
+    }
+    if (!engine::Input::GetMouseButton(0) || !grabbing_ || cameraTaget == nullptr ||
+        engine::Camera::Main() == nullptr) {
+        pannedLastFrame_ = false;
+        return;
+    }
+    if (!pannedLastFrame_) {
+        // Back to one finger after a pinch: the zoom moved every point, so grab the one that was under the
+        // finger last frame and go on from there.
+        startPos = WorldUnderPointer(lastPointer_);
+        pannedLastFrame_ = true;
+    }
+    const engine::Vec3 under = WorldUnderPointer(pointer);
+    engine::Vec3 target = cameraTaget->Position() + (startPos - under);
+    target.x = std::clamp(target.x, -levelBounds.x, levelBounds.x);
+    target.z = std::clamp(target.z, -levelBounds.y, levelBounds.y);
+    target.y = startCameraTargetPos.y;
+    cameraTaget->SetPosition(target);
+    if (player->tutorState == ETutorState::navigationMove &&
+        glm::distance(target, startCameraTargetPos) > kPanStepDistance) {
+        tutorSignal->Dispatch();
+    }
+}
+
+void LevelNavigationSystem::Zoom(float increment) {
+    if (player->tutorState < ETutorState::naviationZoomIn || vCam == nullptr) {
+        return;
+    }
+    const float size = std::clamp(vCam->OrthographicSize() - increment, zoomOutMin, zoomOutMax);
+    vCam->SetOrthographicSize(size);
+    if (player->tutorState == ETutorState::naviationZoomIn && size < kZoomInStepSize) {
+        tutorSignal->Dispatch();
+    }
+    if (player->tutorState == ETutorState::naviationZoomOut && size > kZoomOutStepSize) {
+        tutorSignal->Dispatch();
+    }
+}
+
+engine::Vec3 LevelNavigationSystem::WorldUnderPointer(engine::Vec2 screen) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr) {
+        return engine::Vec3(0.0f);
+    }
+    // On the ground plane the target moves in, so a point of the board stays under the finger even though
+    // the camera looks down at a slant (a point on the camera's own plane would slide when the drag's height
+    // is dropped).
+    const engine::Ray ray = camera->ScreenPointToRay(screen);
+    const float height = startCameraTargetPos.y;
+    if (std::abs(ray.direction.y) < 1e-6f) {
+        return camera->ScreenToWorldPoint(engine::Vec3(screen, 0.0f));
+    }
+    return ray.GetPoint((height - ray.origin.y) / ray.direction.y);
+}
+
+bool LevelNavigationSystem::PressStartsAnAttack(engine::Vec2 screen) const {
+    const engine::Camera* camera = engine::Camera::Main();
+    if (camera == nullptr || player->tutorState < ETutorState::attack || game->winFail) {
+        return false;
+    }
+    engine::RaycastHit hit;
+    if (!engine::Physics::Raycast(camera->ScreenPointToRay(screen), hit) || hit.collider == nullptr) {
+        return false;
+    }
+    const HexComponent* hex = hit.collider->gameObject()->GetComponentInParent<HexComponent>();
+    return hex != nullptr && hex->hexType == EHexType::player;
+}
