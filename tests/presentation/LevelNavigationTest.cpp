@@ -1,6 +1,8 @@
 // The navigation camera, driven by touches and the mouse through the input system.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FlowFixture.h"
 #include "board/HexComponent.h"
 #include "engine/gfx/Camera.h"
@@ -43,16 +45,24 @@ TEST_F(LevelNavigationTest, NothingMovesTheViewWhileTheGateIsShut) {
     EXPECT_EQ(VCam().OrthographicSize(), size);
 
     TapToStartAndGlide();
+    const std::function<void()> gestures[] = {
+        [this] { MouseDrag(ScreenCentre(), ScreenCentre() + Vec2(300, 200)); },
+        [this] { TouchDrag(ScreenCentre(), ScreenCentre() + Vec2(-300, 200)); },
+        [this] { Wheel(3); },
+        [this] { Pinch(200, 600); },
+    };
     for (int blocked = 0; blocked < 2; ++blocked) {
-        Game().activeNavigate = blocked != 0;
-        Game().fightDragAndDrop = blocked != 0;
-        const Vec3 before = CameraTarget().Position();
-        const float sizeBefore = VCam().OrthographicSize();
-        MouseDrag(ScreenCentre(), ScreenCentre() + Vec2(300, 200));
-        Wheel(3);
-        Pinch(200, 600);
-        EXPECT_EQ(CameraTarget().Position(), before) << (blocked ? "attack drag" : "something placed");
-        EXPECT_EQ(VCam().OrthographicSize(), sizeBefore);
+        for (const auto& gesture : gestures) {
+            // The attack (fightDragAndDrop) or a cell being placed (activeNavigate off) holds the pointer.
+            Game().activeNavigate = blocked != 0;
+            Game().fightDragAndDrop = blocked != 0;
+            const Vec3 before = CameraTarget().Position();
+            const float sizeBefore = VCam().OrthographicSize();
+            gesture();
+            EXPECT_EQ(CameraTarget().Position(), before) << (blocked ? "attack drag" : "something placed");
+            EXPECT_EQ(VCam().OrthographicSize(), sizeBefore)
+                << (blocked ? "attack drag" : "something placed");
+        }
     }
 }
 
