@@ -48,10 +48,12 @@ PlayerData CombatTest::Veteran() {
     return record;
 }
 
-void CombatTest::StartCombat(const PlayerData& record) {
+void CombatTest::StartCombat(const PlayerData& record, int level, double frameSeconds) {
     StorePlayer(record);
-    StartRuntime(1.0 / 60.0, CombatContentRoot());
+    StartRuntime(frameSeconds, CombatContentRoot());
     LoadScene("scenes/combat_game");
+    Loading().test = true;
+    Loading().testLevel = level;
     Frame();
     ASSERT_TRUE(Errors().empty()) << Errors()[0];
 }

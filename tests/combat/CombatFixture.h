@@ -31,8 +31,10 @@ class CombatTest : public board_test::BoardTest {
     // A player past the tutorial, as every fight needs.
     static PlayerData Veteran();
 
-    // Stores `record`, loads the fight board and runs its first frame.
-    void StartCombat(const PlayerData& record = Veteran());
+    // Stores `record`, loads the fight board (template 0) or the opponents' board (template 1: enemy cells
+    // O1 O2 O3 with free slots F1 F2 between them in row 0, player cells T1 T2 T3 above them with free slots
+    // F3 F4 between, each player cell next to exactly one enemy cell) and runs its first frame.
+    void StartCombat(const PlayerData& record = Veteran(), int level = 0, double frameSeconds = 1.0 / 60.0);
 
     HexComponent* Hex(const std::string& name);
     PlayerHexFightSystem& PlayerFight() { return *Boot().GetSystem<PlayerHexFightSystem>(); }
