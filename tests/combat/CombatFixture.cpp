@@ -8,6 +8,7 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/services/Services.h"
+#include "engine/ui/RectTransform.h"
 
 namespace combat_test {
 
@@ -101,6 +102,17 @@ void CombatTest::Release(Pointer via) {
     input.Add(via == Pointer::Mouse ? engine::InputEvent::PointerUp(pointer_)
                                     : engine::InputEvent::TouchEnd(7, pointer_));
     Frame();
+}
+
+void CombatTest::Click(const engine::GameObject* element) {
+    const auto* rect = element->GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr) << element->Name() << " is no UI element";
+    pointer_ = rect->ScreenRect().Center();
+    auto& input = GetRuntime().InputEvents();
+    input.Add(engine::InputEvent::PointerMove(pointer_));
+    input.Add(engine::InputEvent::PointerDown(pointer_));
+    Frame();
+    Release();
 }
 
 void CombatTest::Drag(const std::vector<const HexComponent*>& path, Pointer via) {

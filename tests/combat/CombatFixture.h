@@ -46,6 +46,8 @@ class CombatTest : public board_test::BoardTest {
     void MoveTo(const HexComponent* hex, Pointer via = Pointer::Mouse);
     void MoveToScreen(engine::Vec2 at, Pointer via = Pointer::Mouse);
     void Release(Pointer via = Pointer::Mouse);
+    // A mouse click (press, then release one frame later) on the middle of a UI element.
+    void Click(const engine::GameObject* element);
     // Press on the first cell, wait the frame the drag takes to begin, move over the others, release.
     void Drag(const std::vector<const HexComponent*>& path, Pointer via = Pointer::Mouse);
 
