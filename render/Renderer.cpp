@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -25,6 +26,7 @@
 #include "render/RenderError.h"
 #include "render/ShaderProgram.h"
 #include "render/ShaderSources.h"
+#include "render/SpritePicture.h"
 
 namespace render {
 
@@ -54,7 +56,7 @@ struct SpriteVertex {
     Color color;
 };
 
-enum SpriteMode : int { kCoverage = 0, kRoundDot = 1 };
+enum SpriteMode : int { kCoverage = 0, kRoundDot = 1, kPicture = 2 };
 
 struct MeshItem {
     const engine::MeshRenderer* renderer;
@@ -85,7 +87,9 @@ struct Renderer::Impl {
     void AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
     void AddText(const std::vector<GlyphQuad>& quads, Vec3 origin, Vec3 right, Vec3 up, Color color);
     void AddLine(const engine::LineRenderer& line, const engine::Camera& camera);
-    void FlushSprites(SpriteMode mode, const Mat4& viewProjection);
+    void FlushSprites(SpriteMode mode, const Mat4& viewProjection, GLuint texture = 0);
+    // The texture of a sprite picture, loaded on first use; 0 when it cannot be had (reported once).
+    GLuint SpriteTexture(const std::string& path);
     void DrawWorld(engine::Scene& scene, const engine::Camera& camera);
     void DrawUi(engine::Scene& scene, int width, int height);
 
@@ -100,6 +104,7 @@ struct Renderer::Impl {
     std::vector<SpriteVertex> sprites;
     std::map<std::string, GpuMesh> meshes;
     std::set<std::string> unknownMeshes;
+    std::map<std::string, GLuint> spriteTextures;
     RenderStats stats;
     int width = 0;
     int height = 0;
@@ -143,6 +148,38 @@ Renderer::Impl::~Impl() {
     glDeleteVertexArrays(1, &spriteVao);
     glDeleteBuffers(1, &spriteVbo);
     glDeleteTextures(1, &fontTexture);
+    for (auto& [path, texture] : spriteTextures) {
+        if (texture != 0) {
+            glDeleteTextures(1, &texture);
+        }
+    }
+}
+
+GLuint Renderer::Impl::SpriteTexture(const std::string& path) {
+    const auto it = spriteTextures.find(path);
+    if (it != spriteTextures.end()) {
+        return it->second;
+    }
+    std::string why;
+    const std::optional<Image> picture = LoadSpritePicture(path, &why);
+    GLuint texture = 0;
+    if (!picture) {
+        engine::Log::Warning("render: the sprite '" + path + "' cannot be shown (" + why +
+                             "); images naming it show their colour only");
+    } else {
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, picture->rgba.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    spriteTextures.emplace(path, texture);
+    return texture;
 }
 
 GpuMesh* Renderer::Impl::MeshFor(const std::string& name) {
@@ -268,7 +305,7 @@ void Renderer::Impl::AddLine(const engine::LineRenderer& line, const engine::Cam
     ++stats.lines;
 }
 
-void Renderer::Impl::FlushSprites(SpriteMode mode, const Mat4& viewProjection) {
+void Renderer::Impl::FlushSprites(SpriteMode mode, const Mat4& viewProjection, GLuint texture) {
     if (sprites.empty()) {
         return;
     }
@@ -277,7 +314,7 @@ void Renderer::Impl::FlushSprites(SpriteMode mode, const Mat4& viewProjection) {
     sprite.Set("uMode", static_cast<int>(mode));
     sprite.Set("uTexture", 0);
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glBindTexture(GL_TEXTURE_2D, texture != 0 ? texture : fontTexture);
     glBindVertexArray(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sprites.size() * sizeof(SpriteVertex)),
@@ -406,6 +443,8 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
     glEnable(GL_BLEND);
     const Vec3 right(1.0f, 0.0f, 0.0f);
     const Vec3 up(0.0f, 1.0f, 0.0f);
+    const Mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(viewWidth), 0.0f, static_cast<float>(viewHeight), -1.0f, 1.0f);
     for (engine::Canvas* canvas : engine::Canvas::InDrawOrder(scene)) {
         for (engine::GameObject* go : engine::UiObjectsInDrawOrder(*canvas)) {
             const auto* rect = go->GetComponent<engine::RectTransform>();
@@ -423,8 +462,19 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
                     const Color color = dimmed ? image->color * kDisabledTint : image->color;
                     const Vec2 lo = box.min;
                     const Vec2 hi = box.Max();
-                    AddFlatQuad(Vec3(lo.x, lo.y, 0.0f), Vec3(hi.x, lo.y, 0.0f), Vec3(hi.x, hi.y, 0.0f),
-                                Vec3(lo.x, hi.y, 0.0f), color);
+                    const GLuint picture = image->sprite.empty() ? 0 : SpriteTexture(image->sprite);
+                    if (picture != 0) {
+                        // A picture has its own texture: what came before it is drawn first, so the
+                        // back-to-front order holds. Its top row is at the rectangle's top.
+                        FlushSprites(kCoverage, pixels);
+                        AddQuad(Vec3(lo.x, lo.y, 0.0f), Vec3(hi.x, lo.y, 0.0f), Vec3(hi.x, hi.y, 0.0f),
+                                Vec3(lo.x, hi.y, 0.0f), Vec2(0.0f, 1.0f), Vec2(1.0f, 0.0f), color);
+                        FlushSprites(kPicture, pixels, picture);
+                        ++stats.uiSprites;
+                    } else {
+                        AddFlatQuad(Vec3(lo.x, lo.y, 0.0f), Vec3(hi.x, lo.y, 0.0f), Vec3(hi.x, hi.y, 0.0f),
+                                    Vec3(lo.x, hi.y, 0.0f), color);
+                    }
                     ++stats.uiImages;
                 } else if (const auto* label = dynamic_cast<const engine::TextLabel*>(component.get())) {
                     if (label->text.empty()) {
@@ -439,8 +489,6 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
             }
         }
     }
-    const Mat4 pixels =
-        glm::ortho(0.0f, static_cast<float>(viewWidth), 0.0f, static_cast<float>(viewHeight), -1.0f, 1.0f);
     FlushSprites(kCoverage, pixels);
     glEnable(GL_DEPTH_TEST);
 }

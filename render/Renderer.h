@@ -22,6 +22,8 @@ struct RenderStats {
     int particles = 0;
     int worldLabels = 0;
     int uiImages = 0;
+    // Of uiImages, those drawn with their sprite picture.
+    int uiSprites = 0;
     int uiLabels = 0;
     int drawCalls = 0;
 };

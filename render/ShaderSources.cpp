@@ -84,7 +84,7 @@ void main() {
 )";
 
 // uMode 0: coverage from the font atlas (text; plain shapes sample its full strip); 1: a soft round dot
-// (particles).
+// (particles); 2: an RGBA picture tinted by the vertex colour (UI sprites).
 const char* const kSpriteFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
@@ -92,6 +92,10 @@ out vec4 fragColor;
 uniform sampler2D uTexture;
 uniform int uMode;
 void main() {
+    if (uMode == 2) {
+        fragColor = texture(uTexture, vUv) * vColor;
+        return;
+    }
     float alpha;
     if (uMode == 1) {
         float d = length(vUv * 2.0 - 1.0);
