@@ -27,6 +27,7 @@
 #include "render/ShaderProgram.h"
 #include "render/ShaderSources.h"
 #include "render/SpritePicture.h"
+#include "render/UiShapes.h"
 
 namespace render {
 
@@ -97,6 +98,7 @@ struct Renderer::Impl {
     ShaderProgram unlit{"unlit", shaders::kMeshVertex, shaders::kUnlitFragment};
     ShaderProgram hexCell{"hex_cell", shaders::kMeshVertex, shaders::kHexCellFragment};
     ShaderProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
+    UiShapeBatch shapes;
     std::unique_ptr<Font> font;
     GLuint fontTexture = 0;
     GLuint spriteVao = 0;
@@ -445,6 +447,8 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
     const Vec3 up(0.0f, 1.0f, 0.0f);
     const Mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(viewWidth), 0.0f, static_cast<float>(viewHeight), -1.0f, 1.0f);
+    // Shapes and the rest go in two batches; switching flushes the other, so the drawing order stays.
+    const auto flushShapes = [&] { stats.drawCalls += shapes.Flush(pixels); };
     for (engine::Canvas* canvas : engine::Canvas::InDrawOrder(scene)) {
         for (engine::GameObject* go : engine::UiObjectsInDrawOrder(*canvas)) {
             const auto* rect = go->GetComponent<engine::RectTransform>();
@@ -460,6 +464,15 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
                 }
                 if (const auto* image = dynamic_cast<const engine::Image*>(component.get())) {
                     const Color color = dimmed ? image->color * kDisabledTint : image->color;
+                    const int shape = image->sprite.empty() ? -1 : UiShapeId(image->sprite);
+                    if (shape >= 0) {
+                        // A shape drawn by the renderer (UiShapes.h), not a picture file.
+                        FlushSprites(kCoverage, pixels);
+                        shapes.Add(shape, box, color);
+                        ++stats.uiImages;
+                        continue;
+                    }
+                    flushShapes();
                     const Vec2 lo = box.min;
                     const Vec2 hi = box.Max();
                     const GLuint picture = image->sprite.empty() ? 0 : SpriteTexture(image->sprite);
@@ -483,12 +496,14 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
                     const float size = label->fontSize * label->transform()->LossyScale().y;
                     const auto quads = font->Layout(label->text, size, label->alignment,
                                                     label->verticalAlignment, box.min, box.size);
+                    flushShapes();
                     AddText(quads, Vec3(0.0f), right, up, label->color);
                     ++stats.uiLabels;
                 }
             }
         }
     }
+    flushShapes();
     FlushSprites(kCoverage, pixels);
     glEnable(GL_DEPTH_TEST);
 }

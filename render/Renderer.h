@@ -3,8 +3,9 @@
 //   - from the main camera (Camera::Main; without one, the first active camera of lowest depth): mesh
 //     renderers with their materials (opaque first, then see-through ones back to front), line renderers,
 //     particle effects and world text labels facing the camera;
-//   - then every root canvas in draw order: images as tinted rectangles (a non-interactable button's own
-//     image dimmed) and UI text labels, back to front in hierarchy order.
+//   - then every root canvas in draw order: images (the shape their sprite names, see UiShapes.h, else a
+//     tinted rectangle; a non-interactable button's own image dimmed) and UI text labels, back to front in
+//     hierarchy order.
 // The picture fills the viewport of engine::Screen's size, which the platform keeps equal to the drawable.
 // Construct and use it with a current GL context; it owns GL objects and must go before the context.
 #include <memory>

@@ -21,7 +21,7 @@ int PositiveInt(const std::string& text, const std::string& option) {
 
 const char* Usage() {
     return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] "
-           "[--screenshot FILE [--frames N]]\n";
+           "[--screenshot FILE [--frames N]] [--dev]\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -31,6 +31,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& option = args[i];
         if (option == "--help" || option == "-h") {
             line.help = true;
+            continue;
+        }
+        if (option == "--dev") {
+            line.dev = true;
             continue;
         }
         if (i + 1 >= args.size()) {

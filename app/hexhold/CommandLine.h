@@ -1,11 +1,13 @@
 #pragma once
 // The desktop program's options:
-//   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--screenshot FILE [--frames N]]
+//   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--screenshot FILE [--frames N]] [--dev]
 //   --scene       content path of the scene to open (default: the first of the build list)
 //   --content     folder of the JSON content (default: ./content, else the source tree's content folder)
 //   --data        folder of the preference store and analytics file (default: the user's data folder)
 //   --size        window size in SDL units (default 540x960, portrait)
 //   --screenshot  render N frames (default 1) on a simulated 60 Hz clock, write the last one as PNG, exit
+//   --dev         run as a development build (engine::DevelopmentBuild): development aids such as the money
+//                 cheat act; builds of the dev and asan presets are development builds already
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@ struct CommandLine {
     std::string screenshot;
     int frames = 1;
     bool help = false;
+    bool dev = false;
 };
 
 // Throws std::invalid_argument naming the option at fault.

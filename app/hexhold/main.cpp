@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include "app/hexhold/CommandLine.h"
+#include "engine/core/DevelopmentBuild.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/loop/Clock.h"
@@ -30,6 +31,9 @@ std::filesystem::path ContentRoot(const hexhold::CommandLine& line) {
 }
 
 int Run(const hexhold::CommandLine& line) {
+    if (line.dev) {
+        engine::DevelopmentBuild::Set(true);
+    }
     const bool screenshot = !line.screenshot.empty();
     platform::SdlPlatform::Options platformOptions;
     platformOptions.window.width = line.width;
