@@ -139,7 +139,8 @@ void MoneySystem::AnimateMoney(engine::Vec3 spawnTransform, float startValue) {
         return;
     }
     engine::Camera* camera = cam != nullptr ? cam : engine::Camera::Main();
-    const engine::Vec3 screen = camera != nullptr ? camera->WorldToScreenPoint(spawnTransform) : spawnTransform;
+    const engine::Vec3 screen =
+        camera != nullptr ? camera->WorldToScreenPoint(spawnTransform) : spawnTransform;
     engine::GameObject* coin =
         engine::Instantiate(*moneyUI->moneyCanvasPrefab, screen, engine::IdentityQuat());
     engine::Transform* coinTransform = coin->transform();

@@ -167,9 +167,9 @@ struct ShapeVertex {
 }  // namespace
 
 const std::vector<std::string_view>& UiShapeNames() {
-    static const std::vector<std::string_view> names = {"panel",  "pill", "button",      "coin",
-                                                         "gem",    "hex",  "hex_outline", "circle",
-                                                         "plus",   "person", "clock",     "arrow_up"};
+    static const std::vector<std::string_view> names = {"panel", "pill",   "button",      "coin",
+                                                        "gem",   "hex",    "hex_outline", "circle",
+                                                        "plus",  "person", "clock",       "arrow_up"};
     return names;
 }
 

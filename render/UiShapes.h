@@ -1,8 +1,8 @@
 #pragma once
-// Pictures for UI images, drawn by the renderer from signed distance fields: an Image whose `sprite` names one
-// of these shapes shows it, filling its rectangle and tinted by the image's colour (the shape's own shading —
-// rims, facets, highlights — is light and shade of that colour). Edges are smoothed over one screen pixel, so
-// a shape stays crisp at every canvas scale. Names:
+// Pictures for UI images, drawn by the renderer from signed distance fields: an Image whose `sprite` names
+// one of these shapes shows it, filling its rectangle and tinted by the image's colour (the shape's own
+// shading — rims, facets, highlights — is light and shade of that colour). Edges are smoothed over one screen
+// pixel, so a shape stays crisp at every canvas scale. Names:
 //   "panel"        rounded panel with a darker rim          "pill"    fully rounded bar with a rim
 //   "button"       rounded button with a bevel below        "circle"  disc
 //   "coin"         a coin: rim, inner ring and stamp        "gem"     a cut gem: crown, two lower facets

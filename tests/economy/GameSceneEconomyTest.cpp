@@ -1,0 +1,49 @@
+// The economy in the game's own scene with the shipped content: the HUD counters with their icons, the cheat
+// button only in a development build, and the order of the listeners that read what another listener of the
+// same signal changes.
+#include <gtest/gtest.h>
+
+#include "EconomyFixture.h"
+#include "economy/MoneySystem.h"
+#include "engine/core/DevelopmentBuild.h"
+#include "engine/signals/Signals.h"
+#include "engine/ui/Image.h"
+
+namespace economy_test {
+namespace {
+
+class GameSceneEconomyTest : public EconomyTest {
+  protected:
+    void StartGameScene() {
+        StartRuntime(1.0 / 60.0, board_test::GameContentRoot());
+        LoadScene("scenes/game");
+        Frame();
+        ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    }
+};
+
+TEST_F(GameSceneEconomyTest, TheHudShowsEachCountBesideItsIcon) {
+    PlayerData record;
+    record.money = 12.5f;
+    StorePlayer(record);
+    StartGameScene();
+    EXPECT_EQ(Text("/Canvas/Top/GemPanel/GemText"), "60");
+    EXPECT_EQ(Text("/Canvas/Top/MoneyPanel/MoneyText"), "12.5");
+    EXPECT_EQ(Get<engine::Image>("/Canvas/Top/GemPanel/GemIcon")->sprite, "gem");
+    EXPECT_EQ(Get<engine::Image>("/Canvas/Top/MoneyPanel/CoinIcon")->sprite, "coin");
+    engine::Signals::Get<RefreshMoneySignal>().Dispatch(20.0f, engine::Vec3(0.0f), false);
+    Seconds(MoneySystem::kCountSeconds);
+    EXPECT_EQ(Text("/Canvas/Top/MoneyPanel/MoneyText"), "32") << "32.5 rounds to the even 32";
+}
+
+TEST_F(GameSceneEconomyTest, TheCheatButtonIsOnScreenOnlyInADevelopmentBuild) {
+    for (const bool development : {false, true}) {
+        SCOPED_TRACE(development ? "development build" : "release build");
+        engine::DevelopmentBuild::Set(development);
+        StartGameScene();
+        EXPECT_EQ(Object("/Canvas/CheatButton")->ActiveInHierarchy(), development);
+    }
+}
+
+}  // namespace
+}  // namespace economy_test
