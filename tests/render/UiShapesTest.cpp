@@ -79,7 +79,7 @@ TEST_F(UiShapes, ShapesCutTheirOutlineOutOfTheRectangle) {
     EXPECT_GT(Centre(image, hex, 0.5f, 0.98f).r, 150) << "its top corner is drawn";
 
     EXPECT_EQ(Centre(image, plain, 0.03f, 0.03f), (Rgba{255, 255, 255, 255}))
-        << "an unknown name: a rectangle";
+        << "no such shape nor picture: a rectangle";
 }
 
 }  // namespace
