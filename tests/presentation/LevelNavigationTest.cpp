@@ -185,10 +185,6 @@ TEST_F(LevelNavigationTest, APressOnAnOwnCellIsAnAttackNotAPan) {
 
 TEST_F(LevelNavigationTest, TheNavigationStepsPassOnceTheirGoalIsReached) {
     CountSteps();
-    // The tutorial's own listener is what moves the state; here a stand-in does.
-    engine::Signals::Get<TutorSignal>().AddListener(this, "advance", [this] {
-        Player().tutorState = static_cast<ETutorState>(static_cast<int>(Player().tutorState) + 1);
-    });
     Play(ETutorState::navigationMove, 4);
     const int start = steps;
     TouchDrag(ScreenCentre(), ScreenCentre() + Vec2(0, 60), 2);

@@ -1,0 +1,141 @@
+#include "presentation/flow/TutorialSystem.h"
+
+#include "board/LevelComponent.h"
+#include "engine/core/Fields.h"
+#include "engine/signals/Signals.h"
+#include "engine/tween/TweenManager.h"
+#include "framework/Bootstrap.h"
+#include "model/AnalyticsEvents.h"
+
+VANTOR_REGISTER_SYSTEM(TutorialSystem)
+
+void TutorialSystem::Describe(engine::Fields& f) {
+    GameSystem::Describe(f);
+    f.Field("tutorialSteps", tutorialSteps);
+    f.Field("vCam", vCam);
+    f.Field("cameraTarget", cameraTarget);
+    f.Field("tapToStartButton", tapToStartButton);
+    f.Field("installHex", installHex);
+    f.Field("attackHex", attackHex);
+    f.Field("installHexButton", installHexButton);
+}
+
+void TutorialSystem::OnInit() {
+    tutorSignal = &engine::Signals::Get<TutorSignal>();
+    tutorSignal->AddListener(this, &TutorialSystem::NextStep);
+    if (tapToStartButton != nullptr) {
+        tapToStartButton->onClick.AddListener(this, &TutorialSystem::InitTutor);
+        subscribedButton_ = tapToStartButton;
+    }
+}
+
+void TutorialSystem::OnDestroy() {
+    if (tutorSignal != nullptr) {
+        tutorSignal->RemoveListener(this, &TutorialSystem::NextStep);
+    }
+    if (engine::Button* button = subscribedButton_.Get()) {
+        button->onClick.RemoveListener(this, &TutorialSystem::InitTutor);
+    }
+    subscribedButton_ = nullptr;
+}
+
+TutorStep* TutorialSystem::Entry(ETutorState state) {
+    const auto index = static_cast<std::size_t>(state);
+    return index < tutorialSteps.size() ? &tutorialSteps[index] : nullptr;
+}
+
+void TutorialSystem::Show(TutorStep* entry) {
+    if (entry == nullptr) {
+        return;
+    }
+    for (engine::GameObject* object : entry->activateObjects) {
+        if (object != nullptr) {
+            object->SetActive(true);
+        }
+    }
+    for (engine::GameObject* object : entry->deactivateObjects) {
+        if (object != nullptr) {
+            object->SetActive(false);
+        }
+    }
+}
+
+void TutorialSystem::InitTutor() {
+    if (player->level == 0) {
+        player->tutorState = ETutorState::installHex;
+    }
+    Show(Entry(player->tutorState));
+    SetAnimationState();
+}
+
+void TutorialSystem::NextStep() {
+    const ETutorState leaving = player->tutorState;
+    if (leaving >= ETutorState::endTutorial) {
+        // The tutorial is over; no step lies beyond the last.
+        return;
+    }
+    if (TutorStep* entry = Entry(leaving)) {
+        for (engine::GameObject* object : entry->activateObjects) {
+            if (object != nullptr) {
+                object->SetActive(false);
+            }
+        }
+    }
+    AnalyticsEvents::Send(AnalyticsEvents::TutorialStepLeft(leaving));
+    player->tutorState = static_cast<ETutorState>(static_cast<std::int32_t>(leaving) + 1);
+    if (player->tutorState == ETutorState::endTutorial) {
+        AnalyticsEvents::Send(AnalyticsEvents::kTutorialCompleted);
+    }
+    Show(Entry(player->tutorState));
+    if (player->tutorState == ETutorState::attack) {
+        MoveCamera();
+    }
+    if (Vantor::Bootstrap* bootstrap = Vantor::Bootstrap::Instance()) {
+        bootstrap->SaveGame();
+    }
+    SetAnimationState();
+}
+
+void TutorialSystem::MoveCamera() {
+    auto& tweens = engine::TweenManager::Instance();
+    if (vCam != nullptr) {
+        const engine::WeakRef<engine::VirtualCamera> lens(vCam);
+        tweens
+            .To<float>(
+                [lens] {
+                    const engine::VirtualCamera* camera = lens.Get();
+                    return camera != nullptr ? camera->OrthographicSize() : 0.0f;
+                },
+                [lens](float size) {
+                    if (engine::VirtualCamera* camera = lens.Get()) {
+                        camera->SetOrthographicSize(size);
+                    }
+                },
+                kAttackCameraSize, kCameraSeconds)
+            .SetTarget(vCam);
+    }
+    if (cameraTarget != nullptr) {
+        tweens.Move(cameraTarget, config->gameCameraPos, kCameraSeconds);
+    }
+}
+
+void TutorialSystem::SetAnimationState() {
+    if (installHex != nullptr) {
+        installHex->StopAnimation();
+    }
+    if (attackHex != nullptr) {
+        attackHex->StopAnimation();
+    }
+    engine::StartRoutine(this, engine::Routine().WaitRealtime(kHandDelaySeconds).Then([this] {
+        const LevelComponent* level = game->level;
+        if (level == nullptr) {
+            return;
+        }
+        if (player->tutorState == ETutorState::installHex && installHex != nullptr) {
+            installHex->StartAnimation(installHexButton, level->instalHexTutor);
+        }
+        if (player->tutorState == ETutorState::attack && attackHex != nullptr) {
+            attackHex->StartAnimation(level->startAttackHextTutor, level->attackHexTutor);
+        }
+    }));
+}
