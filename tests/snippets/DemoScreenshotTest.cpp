@@ -124,36 +124,36 @@ TEST_F(DemoScreenshotTest, TheSettingsSwitchesShowTheirPicturesAndLandInTheDeskt
     const engine::UiRect haptic = RectOf("/Canvas/Panel/HapticButton");
     const render::Image before = Photo("settings_before.png");
     // The green tile of "on" beside the symbol, and the white speaker on it: a picture, not a flat box.
-    EXPECT_TRUE(Near(At(before, sound, 0.12f, 0.5f), 0x27, 0xae, 0x60))
-        << Show(At(before, sound, 0.12f, 0.5f));
+    EXPECT_TRUE(Near(At(before, sound, 0.07f, 0.5f), 0x27, 0xae, 0x60))
+        << Show(At(before, sound, 0.07f, 0.5f));
     EXPECT_TRUE(Near(At(before, sound, 0.27f, 0.5f), 255, 255, 255)) << Show(At(before, sound, 0.27f, 0.5f));
-    EXPECT_TRUE(Near(At(before, haptic, 0.12f, 0.5f), 0x27, 0xae, 0x60))
-        << Show(At(before, haptic, 0.12f, 0.5f));
+    EXPECT_TRUE(Near(At(before, haptic, 0.07f, 0.5f), 0x27, 0xae, 0x60))
+        << Show(At(before, haptic, 0.07f, 0.5f));
 
     Tap("/Canvas/Panel/SoundButton");
     const render::Image off = Photo("settings_sound_off.png");
-    EXPECT_TRUE(Near(At(off, sound, 0.12f, 0.5f), 0x7f, 0x8c, 0x8d)) << Show(At(off, sound, 0.12f, 0.5f));
+    EXPECT_TRUE(Near(At(off, sound, 0.07f, 0.5f), 0x7f, 0x8c, 0x8d)) << Show(At(off, sound, 0.07f, 0.5f));
     EXPECT_TRUE(Near(At(off, sound, 0.27f, 0.5f), 255, 255, 255)) << Show(At(off, sound, 0.27f, 0.5f));
     // The waves gave way to a cross: the right half of the picture changed.
     EXPECT_GT(
         Differences(before, off, {{sound.min.x + sound.size.x * 0.55f, sound.min.y}, sound.size * 0.4f}),
         200);
-    EXPECT_TRUE(Near(At(off, haptic, 0.12f, 0.5f), 0x27, 0xae, 0x60)) << Show(At(off, haptic, 0.12f, 0.5f));
+    EXPECT_TRUE(Near(At(off, haptic, 0.07f, 0.5f), 0x27, 0xae, 0x60)) << Show(At(off, haptic, 0.07f, 0.5f));
     EXPECT_EQ(Store().GetInt("game.sound.state", 99), 0);
     EXPECT_FALSE(Store().HasKey("game.haptic.state"));
 
     Tap("/Canvas/Panel/HapticButton");
     Tap("/Canvas/Panel/SoundButton");
     const render::Image after = Photo("settings_haptic_off.png");
-    EXPECT_TRUE(Near(At(after, sound, 0.12f, 0.5f), 0x27, 0xae, 0x60)) << Show(At(after, sound, 0.12f, 0.5f));
-    EXPECT_TRUE(Near(At(after, haptic, 0.12f, 0.5f), 0x7f, 0x8c, 0x8d))
-        << Show(At(after, haptic, 0.12f, 0.5f));
+    EXPECT_TRUE(Near(At(after, sound, 0.07f, 0.5f), 0x27, 0xae, 0x60)) << Show(At(after, sound, 0.07f, 0.5f));
+    EXPECT_TRUE(Near(At(after, haptic, 0.07f, 0.5f), 0x7f, 0x8c, 0x8d))
+        << Show(At(after, haptic, 0.07f, 0.5f));
     EXPECT_EQ(Store().GetInt("game.sound.state", 99), 1);
     EXPECT_EQ(Store().GetInt("game.haptic.state", 99), 0);
 
     Tap("/Canvas/Panel/CloseButton");
     const render::Image closed = Photo("settings_closed.png");
-    EXPECT_FALSE(Near(At(closed, haptic, 0.12f, 0.5f), 0x7f, 0x8c, 0x8d, 30)) << "the panel is gone";
+    EXPECT_FALSE(Near(At(closed, haptic, 0.07f, 0.5f), 0x7f, 0x8c, 0x8d, 30)) << "the panel is gone";
     EXPECT_TRUE(Near(At(closed, RectOf("/Canvas/OpenButton"), 0.05f, 0.5f), 0x34, 0x98, 0xdb));
 }
 

@@ -121,8 +121,8 @@ async function main() {
 
     // The panel is centred 40 units below the middle; the switches 20 above its centre, 280 wide, 190 to each side.
     const middle = canvasHeight() / 2 - 40 + 20;
-    const sound = {centre: toPage(-190, middle), tile: toPage(-190 - 140 + 0.12 * 280, middle)};
-    const haptic = {centre: toPage(190, middle), tile: toPage(190 - 140 + 0.12 * 280, middle)};
+    const sound = {centre: toPage(-190, middle), tile: toPage(-190 - 140 + 0.07 * 280, middle)};
+    const haptic = {centre: toPage(190, middle), tile: toPage(190 - 140 + 0.07 * 280, middle)};
     const stored = () => page.evaluate(() => [localStorage.getItem('hexhold.game.sound.state'),
       localStorage.getItem('hexhold.game.haptic.state')]);
 
