@@ -21,7 +21,7 @@ int PositiveInt(const std::string& text, const std::string& option) {
 
 const char* Usage() {
     return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] "
-           "[--screenshot FILE [--frames N]] [--dev]\n";
+           "[--screenshot FILE [--frames N]] [--input SCRIPT] [--dev]\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -39,7 +39,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) {
             throw std::invalid_argument(option == "--scene" || option == "--content" || option == "--data" ||
-                                                option == "--size" || option == "--screenshot" ||
+                                                option == "--size" || option == "--screenshot" || option == "--input" ||
                                                 option == "--frames"
                                             ? option + ": missing value"
                                             : "unknown option '" + option + "'");
@@ -51,6 +51,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.contentRoot = value;
         } else if (option == "--data") {
             line.dataDirectory = value;
+        } else if (option == "--input") {
+            line.inputScript = value;
         } else if (option == "--screenshot") {
             line.screenshot = value;
         } else if (option == "--frames") {

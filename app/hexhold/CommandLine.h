@@ -1,11 +1,12 @@
 #pragma once
 // The desktop program's options:
-//   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--screenshot FILE [--frames N]] [--dev]
+//   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--screenshot FILE [--frames N]] [--input SCRIPT] [--dev]
 //   --scene       content path of the scene to open (default: the first of the build list)
 //   --content     folder of the JSON content (default: ./content, else the source tree's content folder)
 //   --data        folder of the preference store and analytics file (default: the user's data folder)
 //   --size        window size in SDL units (default 540x960, portrait)
 //   --screenshot  render N frames (default 1) on a simulated 60 Hz clock, write the last one as PNG, exit
+//   --input       replay a timed input script (engine/input/InputScript.h) instead of the window's input
 //   --dev         run as a development build (engine::DevelopmentBuild): development aids such as the money
 //                 cheat act; builds of the dev and asan presets are development builds already
 #include <optional>
@@ -24,6 +25,7 @@ struct CommandLine {
     int frames = 1;
     bool help = false;
     bool dev = false;
+    std::string inputScript;
 };
 
 // Throws std::invalid_argument naming the option at fault.

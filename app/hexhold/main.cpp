@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/core/DevelopmentBuild.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
 #include "engine/runtime/Runtime.h"
@@ -54,6 +56,11 @@ int Run(const hexhold::CommandLine& line) {
     Vantor::Tools::Store::Scope storeScope(platform.Store());
     engine::Runtime runtime(runtimeOptions);
     runtime.SetInputSource(&platform.Input());
+    std::optional<engine::ScriptedInput> script;
+    if (!line.inputScript.empty()) {
+        script.emplace(engine::ScriptedInput::FromFile(line.inputScript));
+        runtime.SetInputSource(&*script);
+    }
     runtime.SetRenderer([&renderer](engine::Scene& scene) { renderer.Render(scene); });
 
     if (line.scene.empty()) {
