@@ -237,11 +237,14 @@ void BuyHexSystem::Install(HexComponent* cell) {
     if (player->tutorState == ETutorState::installHex) {
         tutorSignal->Dispatch();
     }
+    // Once for a cell beside the first opponent, however many of its cells it borders: the step waits for
+    // such a cell, and a second advance would skip the attack step the player has not seen yet.
     if (player->tutorState == ETutorState::waitingAttackChance) {
         for (const auto& neighbourEntry : placed->neighboringHexs) {
             const HexComponent* neighbour = Live(neighbourEntry);
             if (neighbour != nullptr && neighbour->hexType == EHexType::enemy) {
                 tutorSignal->Dispatch();
+                break;
             }
         }
     }

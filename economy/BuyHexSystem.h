@@ -12,7 +12,7 @@
 // then their neighbours in order.
 //
 // Tutorial: a placement in step installHex advances the tutorial; then, in step waitingAttackChance, once
-// more for every `enemy` cell beside the new cell.
+// more when the new cell borders a cell of the first opponent (`enemy`), however many it borders.
 #include <cstdint>
 
 #include "board/HexComponent.h"

@@ -9,6 +9,7 @@
 #include "engine/core/DevelopmentBuild.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputEvent.h"
+#include "engine/services/Services.h"
 #include "engine/ui/RectTransform.h"
 
 namespace economy_test {
@@ -42,7 +43,9 @@ const fs::path& EconomyContentRoot() {
     return root.path;
 }
 
-EconomyTest::EconomyTest() = default;
+EconomyTest::EconomyTest() : haptics(std::make_shared<engine::RecordingHaptics>()) {
+    engine::Services::SetHaptics(haptics);
+}
 
 EconomyTest::~EconomyTest() {
     engine::DevelopmentBuild::Set(engine::DevelopmentBuild::BuiltAsDevelopment());

@@ -8,6 +8,7 @@
 
 #include "../board/BoardFixture.h"
 #include "engine/core/Math.h"
+#include "engine/services/Haptics.h"
 #include "engine/ui/Button.h"
 
 namespace economy_test {
@@ -41,6 +42,8 @@ class EconomyTest : public board_test::BoardTest {
     engine::Vec2 ScreenOf(engine::Vec3 world);
     // Runs frames for `seconds` of game time.
     void Seconds(float seconds);
+
+    std::shared_ptr<engine::RecordingHaptics> haptics;
 };
 
 }  // namespace economy_test

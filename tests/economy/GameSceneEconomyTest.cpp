@@ -45,5 +45,16 @@ TEST_F(GameSceneEconomyTest, TheCheatButtonIsOnScreenOnlyInADevelopmentBuild) {
     }
 }
 
+TEST_F(GameSceneEconomyTest, TheBuyButtonSeesTheGemCountOfTheDispatchThatChangedIt) {
+    StartGameScene();
+    engine::GameObject* button = Object("/Canvas/BuyHex/HexButton");
+    ASSERT_TRUE(button->ActiveSelf()) << "60 gems buy a cell";
+    // The money system's listener runs first (it started last), so the button reads the new count.
+    engine::Signals::Get<AddGemSignal>().Dispatch(-31);
+    EXPECT_FALSE(button->ActiveSelf()) << "29 gems";
+    engine::Signals::Get<AddGemSignal>().Dispatch(1);
+    EXPECT_TRUE(button->ActiveSelf()) << "30 gems";
+}
+
 }  // namespace
 }  // namespace economy_test
