@@ -59,6 +59,36 @@ void CombatTest::StartCombat(const PlayerData& record, int level, double frameSe
     ASSERT_TRUE(Errors().empty()) << Errors()[0];
 }
 
+void CombatTest::StartGameScene(const PlayerData& record) {
+    StorePlayer(record);
+    StartRuntime(1.0 / 60.0, board_test::GameContentRoot());
+    GetRuntime().LoadBuildScene(0);
+    Frame();
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+}
+
+void CombatTest::TapToStart() {
+    engine::GameObject* start = Scene().Find("/Canvas/StartScreen/StartGameButton");
+    ASSERT_NE(start, nullptr);
+    Click(start);
+    for (int i = 0; i < 120 && !Game().gameStart; ++i) {
+        Frame();
+    }
+    ASSERT_TRUE(Game().gameStart);
+}
+
+void CombatTest::PlaceBoughtCell(HexComponent* slot) {
+    slot->hexType = EHexType::player;
+    slot->active = true;
+    slot->currentPeopleCount = static_cast<std::int32_t>(Config().startUnitsUpgrades[0].value);
+    slot->SetHexColor(Config().hexSettings[static_cast<std::size_t>(EHexType::player)].hexColor, nullptr);
+    slot->SetModel();
+    slot->border->SetActive(false);
+    slot->unlockFX->Play();
+    Hexes().RefreshHexData(slot);
+    Hexes().RefreshText(slot);
+}
+
 HexComponent* CombatTest::Hex(const std::string& name) {
     for (HexComponent* hex : Game().hexs) {
         if (hex->gameObject()->Name() == name) {

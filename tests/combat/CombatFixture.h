@@ -36,6 +36,14 @@ class CombatTest : public board_test::BoardTest {
     // F3 F4 between, each player cell next to exactly one enemy cell) and runs its first frame.
     void StartCombat(const PlayerData& record = Veteran(), int level = 0, double frameSeconds = 1.0 / 60.0);
 
+    // Stores `record` and starts the game's own scene (build index 0) with the shipped content; the player
+    // then sees the start screen.
+    void StartGameScene(const PlayerData& record = Veteran());
+    // Taps the start screen and waits until the camera has glided into play.
+    void TapToStart();
+    // Makes a free slot the player's as placing a bought cell does (owner, units, look, production).
+    void PlaceBoughtCell(HexComponent* slot);
+
     HexComponent* Hex(const std::string& name);
     PlayerHexFightSystem& PlayerFight() { return *Boot().GetSystem<PlayerHexFightSystem>(); }
     EnemyHexFightSystem& EnemyFight() { return *Boot().GetSystem<EnemyHexFightSystem>(); }
