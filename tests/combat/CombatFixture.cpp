@@ -8,6 +8,7 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/services/Services.h"
+#include "engine/signals/Signals.h"
 #include "engine/ui/RectTransform.h"
 
 namespace combat_test {
@@ -87,6 +88,18 @@ void CombatTest::PlaceBoughtCell(HexComponent* slot) {
     slot->unlockFX->Play();
     Hexes().RefreshHexData(slot);
     Hexes().RefreshText(slot);
+    // The tutorial's placing step, and its wait for a cell next to an enemy, end with the placement.
+    auto& tutor = engine::Signals::Get<TutorSignal>();
+    if (Player().tutorState == ETutorState::installHex) {
+        tutor.Dispatch();
+    }
+    if (Player().tutorState == ETutorState::waitingAttackChance) {
+        for (HexComponent* next : slot->neighboringHexs) {
+            if (next->hexType == EHexType::enemy) {
+                tutor.Dispatch();
+            }
+        }
+    }
 }
 
 HexComponent* CombatTest::Hex(const std::string& name) {

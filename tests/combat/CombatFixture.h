@@ -41,7 +41,8 @@ class CombatTest : public board_test::BoardTest {
     void StartGameScene(const PlayerData& record = Veteran());
     // Taps the start screen and waits until the camera has glided into play.
     void TapToStart();
-    // Makes a free slot the player's as placing a bought cell does (owner, units, look, production).
+    // Makes a free slot the player's as placing a bought cell does (owner, units, look, production, and the
+    // tutorial's placing steps).
     void PlaceBoughtCell(HexComponent* slot);
 
     HexComponent* Hex(const std::string& name);

@@ -51,6 +51,8 @@ class GameReloadTest : public CombatTest {
     // player's.
     void Attack() {
         PlaceBoughtCell(Hex("Cell 12"));
+        // The first level's tutorial glides the camera to the attack.
+        Frame(45);
         Drag({Hex("Cell 11"), Hex("Cell 12"), Hex("Cell 13")});
     }
 };
