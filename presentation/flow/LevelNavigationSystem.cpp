@@ -22,12 +22,20 @@ void LevelNavigationSystem::Describe(engine::Fields& f) {
     f.Field("levelBounds", levelBounds);
     f.Field("startCameraTargetPos", startCameraTargetPos);
     f.Field("startPos", startPos);
+    f.Field("framing", framing);
 }
 
 void LevelNavigationSystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
     if (cameraTaget != nullptr) {
         startCameraTargetPos = cameraTaget->Position();
+        if (framing != nullptr) {
+            if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, startCameraTargetPos.y)) {
+                // The scene's rectangle stays the least: a small board keeps room for the tutorial's pan.
+                levelBounds = glm::max(levelBounds, frame->panBounds);
+                zoomOutMax = std::max(zoomOutMax, frame->widestSize);
+            }
+        }
     }
 }
 

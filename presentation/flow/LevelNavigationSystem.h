@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "framework/GameSystem.h"
 #include "model/GameSignals.h"
+#include "presentation/flow/LevelFraming.h"
 
 class LevelNavigationSystem final : public Vantor::GameSystem {
     ENGINE_OBJECT(LevelNavigationSystem, Vantor::GameSystem)
@@ -41,6 +42,10 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     // The target's world position at start-up, and the world point under the pointer at the current press.
     engine::Vec3 startCameraTargetPos{0.0f};
     engine::Vec3 startPos{0.0f};
+
+    // When set (and fitting), the pan rectangle grows to reach the whole board where levelBounds does not,
+    // and zooming out reaches the size that shows all of it.
+    LevelFraming* framing = nullptr;
 
     TutorSignal* tutorSignal = nullptr;
 

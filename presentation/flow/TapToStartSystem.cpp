@@ -14,6 +14,7 @@ void TapToStartSystem::Describe(engine::Fields& f) {
     f.Field("cameraTarget", cameraTarget);
     f.Field("vCam", vCam);
     f.Field("cameraOrtographicSize", cameraOrtographicSize);
+    f.Field("framing", framing);
 }
 
 void TapToStartSystem::OnInit() {
@@ -22,6 +23,18 @@ void TapToStartSystem::OnInit() {
     if (startGameButton != nullptr) {
         startGameButton->onClick.AddListener(this, &TapToStartSystem::MoveCameraToStartPoint);
         subscribedButton_ = startGameButton;
+    }
+    playTarget_ = config->gameCameraPos;
+    playSize_ = cameraOrtographicSize;
+    if (framing != nullptr && cameraTarget != nullptr) {
+        if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, cameraTarget->Position().y)) {
+            cameraTarget->SetPosition(frame->opening.target);
+            if (vCam != nullptr) {
+                vCam->SetOrthographicSize(frame->opening.size);
+            }
+            playTarget_ = frame->play.target;
+            playSize_ = frame->play.size;
+        }
     }
     addGemSignal->Dispatch(0);
 }
@@ -48,7 +61,7 @@ void TapToStartSystem::MoveCameraToStartPoint() {
         }
     };
     if (cameraTarget != nullptr) {
-        tweens.Move(cameraTarget, config->gameCameraPos, kGlideSeconds).OnComplete(startPlay);
+        tweens.Move(cameraTarget, playTarget_, kGlideSeconds).OnComplete(startPlay);
     } else {
         // Without a target to move the level still starts when the glide would have ended.
         tweens.Float(0.0f, 1.0f, kGlideSeconds, [](float) {}).SetTarget(this).OnComplete(startPlay);
@@ -66,7 +79,7 @@ void TapToStartSystem::MoveCameraToStartPoint() {
                         camera->SetOrthographicSize(size);
                     }
                 },
-                cameraOrtographicSize, kGlideSeconds)
+                playSize_, kGlideSeconds)
             .SetTarget(vCam);
     }
 }

@@ -2,10 +2,10 @@
 // The start screen of every level. The level is shown from the camera's scene position with a "tap to start"
 // prompt; from the second level on the upgrade panel slides in at once. A tap on the start area hides the
 // prompt, the area and the panel, and glides the camera target to GameConfig::gameCameraPos while the lens
-// zooms to cameraOrtographicSize, both over kGlideSeconds. When the glide ends the level runs: gameStart
-// turns true (production, the opponents and the navigation camera wait for it), the buy-cell button appears,
-// the gem counter is refreshed, and on the third level a tutorial waiting for it moves on to its navigation
-// steps.
+// zooms to cameraOrtographicSize, both over kGlideSeconds (with a LevelFraming, from and to the views fitted
+// to the board). When the glide ends the level runs: gameStart turns true (production, the opponents and the
+// navigation camera wait for it), the buy-cell button appears, the gem counter is refreshed, and on the third
+// level a tutorial waiting for it moves on to its navigation steps.
 //
 // The intro runs at most once per scene: the start area is hidden on the first tap and nothing resets
 // gameStart (a new attempt reloads the scene and brings a new GameData).
@@ -15,6 +15,7 @@
 #include "engine/ui/Button.h"
 #include "framework/GameSystem.h"
 #include "model/GameSignals.h"
+#include "presentation/flow/LevelFraming.h"
 
 class TapToStartSystem final : public Vantor::GameSystem {
     ENGINE_OBJECT(TapToStartSystem, Vantor::GameSystem)
@@ -32,6 +33,9 @@ class TapToStartSystem final : public Vantor::GameSystem {
     engine::VirtualCamera* vCam = nullptr;
     // Orthographic size of the playing view.
     float cameraOrtographicSize = 32.0f;
+    // When set (and fitting), the opening and the play view come from the board instead of the camera's
+    // scene position, GameConfig::gameCameraPos and cameraOrtographicSize.
+    LevelFraming* framing = nullptr;
 
     // Taken from the signal hub in OnInit.
     AddGemSignal* addGemSignal = nullptr;
@@ -50,4 +54,6 @@ class TapToStartSystem final : public Vantor::GameSystem {
     void StartPlay();
 
     engine::WeakRef<engine::Button> subscribedButton_;
+    engine::Vec3 playTarget_{0.0f};
+    float playSize_ = 0.0f;
 };

@@ -18,6 +18,7 @@ void TutorialSystem::Describe(engine::Fields& f) {
     f.Field("installHex", installHex);
     f.Field("attackHex", attackHex);
     f.Field("installHexButton", installHexButton);
+    f.Field("framing", framing);
 }
 
 void TutorialSystem::OnInit() {
@@ -98,6 +99,14 @@ void TutorialSystem::NextStep() {
 
 void TutorialSystem::MoveCamera() {
     auto& tweens = engine::TweenManager::Instance();
+    engine::Vec3 target = config->gameCameraPos;
+    float size = kAttackCameraSize;
+    if (framing != nullptr && cameraTarget != nullptr) {
+        if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, cameraTarget->Position().y)) {
+            target = frame->play.target;
+            size = frame->play.size;
+        }
+    }
     if (vCam != nullptr) {
         const engine::WeakRef<engine::VirtualCamera> lens(vCam);
         tweens
@@ -111,11 +120,11 @@ void TutorialSystem::MoveCamera() {
                         camera->SetOrthographicSize(size);
                     }
                 },
-                kAttackCameraSize, kCameraSeconds)
+                size, kCameraSeconds)
             .SetTarget(vCam);
     }
     if (cameraTarget != nullptr) {
-        tweens.Move(cameraTarget, config->gameCameraPos, kCameraSeconds);
+        tweens.Move(cameraTarget, target, kCameraSeconds);
     }
 }
 

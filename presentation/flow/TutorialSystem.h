@@ -22,6 +22,7 @@
 #include "engine/ui/Button.h"
 #include "framework/GameSystem.h"
 #include "model/GameSignals.h"
+#include "presentation/flow/LevelFraming.h"
 #include "presentation/flow/TutorStep.h"
 #include "presentation/flow/TutorialHand.h"
 
@@ -41,6 +42,8 @@ class TutorialSystem final : public Vantor::GameSystem {
     InstallHexTutorialHand* installHex = nullptr;
     AttackHexTutorHand* attackHex = nullptr;
     engine::Transform* installHexButton = nullptr;
+    // When set (and fitting), the attack step's glide goes back to the play view fitted to the board.
+    LevelFraming* framing = nullptr;
 
     TutorSignal* tutorSignal = nullptr;
 

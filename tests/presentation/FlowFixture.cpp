@@ -106,6 +106,17 @@ engine::Transform& FlowTest::CameraTarget() {
     return *Find("/CameraTarget")->transform();
 }
 
+LevelView FlowTest::PlayView() {
+    LevelFraming* framing = Find("/CameraTarget")->GetComponent<LevelFraming>();
+    const std::optional<LevelFrame> frame =
+        framing != nullptr ? framing->Fit(Game().hexs, CameraTarget().Position().y) : std::nullopt;
+    if (frame) {
+        return frame->play;
+    }
+    return LevelView{Config().gameCameraPos,
+                     Scene().FindObjectOfType<TapToStartSystem>()->cameraOrtographicSize};
+}
+
 engine::VirtualCamera& FlowTest::VCam() {
     return *Find("/VirtualCamera")->GetComponent<engine::VirtualCamera>();
 }

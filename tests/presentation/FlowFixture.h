@@ -7,6 +7,7 @@
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "presentation/flow/LevelFraming.h"
 
 namespace flow_test {
 
@@ -32,6 +33,8 @@ class FlowTest : public board_test::BoardTest {
     engine::Vec2 OnScreen(engine::Vec3 world) const;
 
     engine::Transform& CameraTarget();
+    // The play view of the placed level: fitted to the board, or the scene's values when fitting is off.
+    LevelView PlayView();
     engine::VirtualCamera& VCam();
     engine::GameObject* Find(const std::string& path);
 

@@ -53,8 +53,8 @@ TEST_F(TapToStartTest, TheLevelStartsWhenTheGlideEndsSixTenthsOfASecondAfterTheT
     // The tween was made in the frame of the release and steps from that frame on.
     EXPECT_NEAR(started - tapped, TapToStartSystem::kGlideSeconds - 1.0f / 60.0f, 0.5f / 60.0f);
     EXPECT_EQ(gemRefreshes, (std::vector<std::int32_t>{0, 0})) << "once at start-up, once when play begins";
-    EXPECT_NEAR(glm::distance(CameraTarget().Position(), Config().gameCameraPos), 0.0f, 1e-4f);
-    EXPECT_NEAR(VCam().OrthographicSize(), System().cameraOrtographicSize, 1e-4f);
+    EXPECT_NEAR(glm::distance(CameraTarget().Position(), PlayView().target), 0.0f, 1e-4f);
+    EXPECT_NEAR(VCam().OrthographicSize(), PlayView().size, 1e-4f);
     EXPECT_EQ(tutorSteps, 0);
 
     // Tapping the place again changes nothing.

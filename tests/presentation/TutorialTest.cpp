@@ -115,9 +115,9 @@ TEST_F(TutorialTest, EveryStepSwapsItsObjectsTracksItsEventSavesAndShowsItsHand)
         EXPECT_EQ(InstallHand().gameObject()->ActiveSelf(), e.installHand) << name;
         EXPECT_EQ(AttackHand().gameObject()->ActiveSelf(), e.attackHand) << name;
         if (e.state == ETutorState::attack) {
-            // The camera came back to the play view at size 30 before the hand's points were taken.
-            EXPECT_NEAR(VCam().OrthographicSize(), TutorialSystem::kAttackCameraSize, 1e-3f);
-            EXPECT_NEAR(glm::distance(CameraTarget().Position(), Config().gameCameraPos), 0.0f, 1e-3f);
+            // The camera came back to the play view before the hand's points were taken.
+            EXPECT_NEAR(VCam().OrthographicSize(), PlayView().size, 1e-3f);
+            EXPECT_NEAR(glm::distance(CameraTarget().Position(), PlayView().target), 0.0f, 1e-3f);
             EXPECT_LT(glm::distance(AttackHand().startPointPosition,
                                     ProjectedAnchor(Game().level->startAttackHextTutor)),
                       0.5f);

@@ -1,0 +1,82 @@
+#pragma once
+// Fits the camera to the board of the placed level, for the screen it runs on. The scene's camera values
+// (the start position and size, GameConfig::gameCameraPos, the start screen's play size, the navigation's pan
+// rectangle) suit one board size and one aspect ratio; boards differ a lot, and a phone held upright sees far
+// less width than a desktop window. So when `fitToLevel` is on, the start screen, the navigation camera and
+// the tutorial take their views from here:
+//   - the opening view shows every visible cell (plus cellMargin around its centre) between the bottom edge
+//     of `hudTop` and the top edge of `startBottom` (the start prompt), centred in that band;
+//   - the play view is the opening view with `playBottom` as the lower edge, as long as that needs no more
+//     than maxPlaySize; on a larger board it centres on the player's cells and the opponent cell nearest to
+//     them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag across;
+//   - the pan rectangle reaches every cell's centre and both views' targets, and widestSize is the size that
+//     shows the whole board (the navigation lets the player zoom out that far).
+// The camera keeps the rotation of `vCam`; the target moves on its own height, as the navigation moves it.
+#include <optional>
+#include <vector>
+
+#include "engine/camera_rig/VirtualCamera.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/RectTransform.h"
+
+class HexComponent;
+
+// Where the camera target stands and the lens's orthographic size.
+struct LevelView {
+    engine::Vec3 target{0.0f};
+    float size = 0.0f;
+};
+
+struct LevelFrame {
+    LevelView opening;
+    LevelView play;
+    engine::Vec2 panBounds{0.0f};
+    float widestSize = 0.0f;
+};
+
+class LevelFraming final : public engine::Component {
+    ENGINE_OBJECT(LevelFraming, engine::Component)
+
+  public:
+    bool fitToLevel = true;
+    engine::VirtualCamera* vCam = nullptr;
+    engine::RectTransform* hudTop = nullptr;
+    engine::RectTransform* startBottom = nullptr;
+    engine::RectTransform* playBottom = nullptr;
+    // World units kept clear around a cell's centre (a cell's corners lie 2.5 from it).
+    float cellMargin = 3.0f;
+    float maxPlaySize = 32.0f;
+    // The play view never comes closer than this (the navigation's closest zoom), so the view does not jump
+    // when zooming unlocks.
+    float minPlaySize = 20.0f;
+
+    // The views for these cells and the current screen; nothing when fitting is off, without a virtual
+    // camera or without a visible cell. `targetHeight` is the height the camera target keeps. Worked out on
+    // the first call (at the level's start, while the start prompt shows) and kept for the attempt, so every
+    // system sees the same views.
+    std::optional<LevelFrame> Fit(const std::vector<HexComponent*>& cells, float targetHeight);
+
+    void Describe(engine::Fields& f) override;
+
+    // The arithmetic, for callers with their own geometry: points in world space, the camera's right and up
+    // axes, the screen's width / height, and the bands (fractions of the screen height) kept clear at the
+    // top and at the bottom.
+    struct Band {
+        float top = 0.0f;
+        float bottom = 0.0f;
+    };
+    static LevelView FitPoints(const std::vector<engine::Vec3>& points, float margin, engine::Vec3 right,
+                               engine::Vec3 up, float aspect, Band band, float targetHeight, float minSize);
+
+  private:
+    std::optional<LevelFrame> Compute(const std::vector<HexComponent*>& cells, float targetHeight) const;
+
+    bool computed_ = false;
+    std::optional<LevelFrame> frame_;
+
+    // The part of the screen height below `rect`'s bottom edge (top band) or above its top edge (bottom
+    // band).
+    static float TopBand(const engine::RectTransform* rect);
+    static float BottomBand(const engine::RectTransform* rect);
+};
