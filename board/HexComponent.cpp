@@ -4,6 +4,7 @@
 
 #include "board/HexClickListenerComponent.h"
 #include "engine/core/Fields.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -67,9 +68,11 @@ void HexComponent::CheckNeighboringHexs() {
 }
 
 bool HexComponent::CheckNeighboringTowers() const {
-    return std::any_of(neighboringHexs.begin(), neighboringHexs.end(), [](const HexComponent* n) {
-        return n != nullptr && n->IsAlive() && n->hexInstalled && !n->simple;
-    });
+    return std::any_of(neighboringHexs.begin(), neighboringHexs.end(),
+                       [](const engine::WeakRef<HexComponent>& ref) {
+                           const HexComponent* n = ref.Get();
+                           return n != nullptr && n->hexInstalled && !n->simple;
+                       });
 }
 
 std::int32_t HexComponent::TowerLevel(std::int32_t count, std::int32_t max) {
@@ -155,8 +158,8 @@ void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startH
     if (startHex != nullptr) {
         t->SetParent(startHex, false);
     } else {
-        for (HexComponent* neighbour : neighboringHexs) {
-            if (neighbour != nullptr && neighbour->IsAlive() && neighbour->hexType == hexType) {
+        for (HexComponent* neighbour : engine::Live(neighboringHexs)) {
+            if (neighbour->hexType == hexType) {
                 t->SetParent(neighbour->transform(), false);
             }
         }

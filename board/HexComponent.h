@@ -78,8 +78,8 @@ class HexComponent final : public engine::Component {
     bool hexInstalled = false;
     bool simple = false;
     HexClickListenerComponent* clickListener = nullptr;
-    // Found once, at creation; never rebuilt.
-    std::vector<HexComponent*> neighboringHexs;
+    // Found once, at creation; never rebuilt. Weak: a neighbour may go while this cell stays.
+    std::vector<engine::WeakRef<HexComponent>> neighboringHexs;
     engine::MeshRenderer* render = nullptr;
 
     // Finds the surface, the click listener and the neighbours.

@@ -8,6 +8,7 @@
 #include "board/LevelComponent.h"
 #include "board/NumberText.h"
 #include "engine/core/Fields.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/loop/Time.h"
 #include "engine/signals/Signals.h"
 
@@ -47,7 +48,10 @@ void HexSystem::OnInit() {
     // number of cells and leaves the board exactly as a run after every cell would (the first cell's model
     // still sees its scene count, every later one its starting units).
     for (std::size_t i = 0; i < game->hexs.size(); ++i) {
-        HexComponent* hex = game->hexs[i];
+        HexComponent* hex = game->hexs[i].Get();
+        if (hex == nullptr) {
+            continue;
+        }
         hex->index = static_cast<std::int32_t>(i);
         if (i == 0) {
             InitHex(hex);
@@ -144,7 +148,7 @@ void HexSystem::SetHexsData() {
     const float unitInterval = PlayerUnitInterval();
     const float gemInterval = PlayerGemInterval();
     const bool havePlayerTracks = !config->startUnitsUpgrades.empty();
-    for (HexComponent* hex : game->hexs) {
+    for (HexComponent* hex : engine::Live(game->hexs)) {
         bool changed = false;
         if (hex->hexType == EHexType::player) {
             if (havePlayerTracks) {
@@ -157,7 +161,7 @@ void HexSystem::SetHexsData() {
                 hex->timeToGenerateGem = gemInterval;
             }
             changed = true;
-        } else if (game->level != nullptr) {
+        } else if (game->level) {
             // With several entries for one opponent the last one wins.
             for (const LevelSettings& settings : game->level->levelSettings) {
                 if (settings.enemy == hex->hexType) {
@@ -183,7 +187,7 @@ void HexSystem::RefreshHexData(HexComponent* hex) {
         }
         return;
     }
-    if (game->level == nullptr) {
+    if (!game->level) {
         return;
     }
     for (const LevelSettings& settings : game->level->levelSettings) {
@@ -201,7 +205,7 @@ void HexSystem::OnUpdate() {
         return;
     }
     const float dt = engine::Time::DeltaTime();
-    for (HexComponent* hex : game->hexs) {
+    for (HexComponent* hex : engine::Live(game->hexs)) {
         if (!hex->active) {
             continue;
         }

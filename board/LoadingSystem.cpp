@@ -7,6 +7,7 @@
 #include "board/LevelComponent.h"
 #include "board/NumberText.h"
 #include "engine/core/Fields.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Random.h"
 #include "engine/scene_io/PrefabInstantiate.h"
@@ -32,7 +33,7 @@ void LoadingSystem::OnInit() {
     engine::StartRoutine(this, Analytics());
     engine::Scene& scene = *GetScene();
     game->level = scene.FindObjectOfType<LevelComponent>();
-    game->hexs = scene.FindObjectsOfType<HexComponent>();
+    game->hexs = engine::WeakRefsTo(scene.FindObjectsOfType<HexComponent>());
     if (gemText != nullptr) {
         gemText->SetText(NumberText::Int(game->gemCount));
     }

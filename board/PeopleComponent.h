@@ -22,8 +22,8 @@ class PeopleComponent final : public engine::Component {
     // The agent on the unit's own object, found at creation.
     engine::NavMeshAgent* agent = nullptr;
     // The cell the unit left (a capture sweeps the colour in from its side) and the cell it walks to.
-    HexComponent* startHex = nullptr;
-    HexComponent* endHex = nullptr;
+    engine::WeakRef<HexComponent> startHex;
+    engine::WeakRef<HexComponent> endHex;
     // The first skinned renderer of the unit's hierarchy (hidden looks included), found at creation.
     engine::SkinnedMeshRenderer* render = nullptr;
 

@@ -36,7 +36,7 @@ class BootstrapAccess {
     // The bootstrap of the scene, or ConfigurationError naming `who` needs one.
     static Bootstrap& Require(const char* who) {
         Bootstrap* b = Bootstrap::Instance();
-        if (b == nullptr || !b->IsAlive()) {
+        if (b == nullptr) {
             throw ConfigurationError(std::string(who) + " needs a Bootstrap in the scene");
         }
         return *b;

@@ -13,7 +13,7 @@ class DontDestroySingleton : public Singleton<T> {
   public:
     void Awake() override {
         T* existing = Singleton<T>::Instance();
-        if (existing != nullptr && existing != this && existing->IsAlive()) {
+        if (existing != nullptr && existing != this) {
             this->GetScene()->DestroyImmediate(this->gameObject());
             return;
         }

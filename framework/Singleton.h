@@ -16,12 +16,12 @@ namespace Vantor {
 template <class T>
 class Singleton : public engine::Component {
   public:
-    static T* Instance() { return instance_; }
+    static T* Instance() { return instance_.Get(); }
 
     void Awake() override {
         engine::Scene* scene = GetScene();
         for (T* other : scene->FindObjectsOfType<T>()) {
-            if (other != this && other->IsAlive() && other->HasAwoken()) {
+            if (other != this && other->HasAwoken()) {
                 WarnAboutDuplicate(other->gameObject());
                 scene->DestroyImmediate(other->gameObject());
             }
@@ -30,12 +30,12 @@ class Singleton : public engine::Component {
     }
 
     void OnDestroy() override {
-        if (instance_ == this) {
-            instance_ = nullptr;
+        if (instance_ == static_cast<T*>(this)) {
+            instance_ = engine::WeakRef<T>();
         }
     }
 
-    void OnApplicationQuit() override { instance_ = nullptr; }
+    void OnApplicationQuit() override { instance_ = engine::WeakRef<T>(); }
 
   protected:
     Singleton() = default;
@@ -46,7 +46,8 @@ class Singleton : public engine::Component {
     static void SetInstance(T* instance) { instance_ = instance; }
 
   private:
-    inline static T* instance_ = nullptr;
+    // Weak: the instance is static and outlives scene loads, its component does not.
+    inline static engine::WeakRef<T> instance_;
 };
 
 }  // namespace Vantor

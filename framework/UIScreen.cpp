@@ -1,5 +1,7 @@
 #include "framework/UIScreen.h"
 
+#include "engine/core/LiveRefs.h"
+
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 
@@ -25,7 +27,7 @@ void UIScreen::Awake() {
         if (children.empty()) {
             engine::Log::Error("UIScreen on '" + gameObject()->Path() +
                                "': getScreenFromChild is on but the object has no child to show");
-            screen = nullptr;
+            screen = engine::WeakRef<engine::GameObject>();
         } else {
             screen = children.front().get();
         }
@@ -34,24 +36,20 @@ void UIScreen::Awake() {
 }
 
 void UIScreen::Open() {
-    for (engine::GameObject* element : elementsToHideOnOpen) {
-        if (element != nullptr && element->IsAlive()) {
-            element->SetActive(false);
-        }
+    for (engine::GameObject* element : engine::Live(elementsToHideOnOpen)) {
+        element->SetActive(false);
     }
-    if (screen != nullptr && screen->IsAlive()) {
-        screen->SetActive(true);
+    if (engine::GameObject* panel = screen.Get()) {
+        panel->SetActive(true);
     }
 }
 
 void UIScreen::Close() {
-    for (engine::GameObject* element : elementsToShowOnHide) {
-        if (element != nullptr && element->IsAlive()) {
-            element->SetActive(true);
-        }
+    for (engine::GameObject* element : engine::Live(elementsToShowOnHide)) {
+        element->SetActive(true);
     }
-    if (screen != nullptr && screen->IsAlive()) {
-        screen->SetActive(false);
+    if (engine::GameObject* panel = screen.Get()) {
+        panel->SetActive(false);
     }
 }
 

@@ -22,13 +22,14 @@ class UIScreen : public engine::Component, public IUIScreen {
   public:
     bool shouldOpenWithState = false;
     bool getScreenFromChild = true;
-    engine::GameObject* screen = nullptr;
+    // Weak, like the lists below: a screen may name objects anywhere in the scene, which others may destroy.
+    engine::WeakRef<engine::GameObject> screen;
     std::vector<GameStateID> statesToOpenWith;
     // Authoring switches for the designer's view; Open and Close always apply both lists.
     bool hideElementsOnOpen = false;
     bool showElementsOnHide = false;
-    std::vector<engine::GameObject*> elementsToHideOnOpen;
-    std::vector<engine::GameObject*> elementsToShowOnHide;
+    std::vector<engine::WeakRef<engine::GameObject>> elementsToHideOnOpen;
+    std::vector<engine::WeakRef<engine::GameObject>> elementsToShowOnHide;
 
     void Open() override;
     void Close() override;

@@ -6,7 +6,7 @@
 
 #include "engine/core/Object.h"
 
-// Board components; the board module defines them. The model only points at them.
+// Board components; the board module defines them. The model only names them (no include, no link).
 class LevelComponent;
 class HexComponent;
 class PeopleComponent;
@@ -18,12 +18,15 @@ class GameData final : public engine::Object {
     GameData() = default;
 
     // The level placed for this attempt.
-    LevelComponent* level = nullptr;
-    // Every cell of the level; a cell's index is its position here. Filled once, never reordered.
-    std::vector<HexComponent*> hexs;
-    // Units on their way to a cell, per side.
-    std::vector<PeopleComponent*> playerPeoples;
-    std::vector<PeopleComponent*> enemyPeoples;
+    engine::WeakRef<LevelComponent> level;
+    // Every cell of the level; a cell's index is its position here. Filled once, never reordered. The
+    // entries are weak because the record outlives the frame: walk them with engine::Live, or read one by
+    // index with Get(), which is null for a cell that has gone.
+    std::vector<engine::WeakRef<HexComponent>> hexs;
+    // Units on their way to a cell, per side; a unit destroyed on arrival reads as null until its side's
+    // fight system drops the entry.
+    std::vector<engine::WeakRef<PeopleComponent>> playerPeoples;
+    std::vector<engine::WeakRef<PeopleComponent>> enemyPeoples;
     // Play has begun (the camera reached the play position).
     bool gameStart = false;
     // Nothing is being dragged: the camera may move and an attack drag may begin.

@@ -13,6 +13,7 @@
 #include "board/HexComponent.h"
 #include "board/HexSystem.h"
 #include "board/LevelComponent.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Routines.h"
 #include "engine/loop/Time.h"
@@ -66,7 +67,7 @@ struct Board {
             }
         }
         game.level = level;
-        game.hexs = scene.FindObjectsOfType<HexComponent>();
+        game.hexs = engine::WeakRefsTo(scene.FindObjectsOfType<HexComponent>());
         game.gameStart = true;
         player.tutorState = ETutorState::endTutorial;
         system = scene.CreateGameObject("HexSystem")->AddComponent<HexSystem>();
@@ -84,20 +85,20 @@ struct Board {
 
     void Spread() {
         std::size_t i = 0;
-        for (HexComponent* hex : game.hexs) {
+        for (HexComponent* hex : engine::Live(game.hexs)) {
             const float phase = static_cast<float>((i++ * 7919) % 1000) / 1000.0f;
             hex->currentTimeGem = phase * hex->timeToGenerateGem;
             hex->currentTimePeople = phase * hex->timeToGeneratePeople;
         }
     }
     void AllDue() {
-        for (HexComponent* hex : game.hexs) {
+        for (HexComponent* hex : engine::Live(game.hexs)) {
             hex->currentTimeGem = hex->timeToGenerateGem;
             hex->currentTimePeople = hex->timeToGeneratePeople;
         }
     }
     void NoneDue() {
-        for (HexComponent* hex : game.hexs) {
+        for (HexComponent* hex : engine::Live(game.hexs)) {
             hex->currentTimeGem = 0.0f;
             hex->currentTimePeople = 0.0f;
         }
@@ -111,7 +112,7 @@ Board& TheBoard() {
 
 void Report(benchmark::State& state, const Board& board) {
     std::int64_t active = 0;
-    for (const HexComponent* hex : board.game.hexs) {
+    for (const HexComponent* hex : engine::Live(board.game.hexs)) {
         active += hex->active ? 1 : 0;
     }
     state.counters["cells"] = static_cast<double>(board.game.hexs.size());

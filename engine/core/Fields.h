@@ -144,6 +144,36 @@ ReferenceSlot MakeReferenceSlot(T*& ptr) {
     return s;
 }
 
+template <class T>
+struct IsWeakRef : std::false_type {};
+template <class T>
+struct IsWeakRef<WeakRef<T>> : std::true_type {};
+
+// The same slot for a WeakRef<T> field: consumers read and write it as they would a T*.
+template <class T>
+ReferenceSlot MakeWeakReferenceSlot(WeakRef<T>& ref) {
+    static_assert(std::is_base_of_v<Object, T>, "a WeakRef names an engine object");
+    ReferenceSlot s;
+    s.slot = &ref;
+    s.type = &T::StaticType();
+    s.typeName = s.type->name.c_str();
+    s.get = [](void* slot) -> Object* { return static_cast<WeakRef<T>*>(slot)->Get(); };
+    s.set = [](void* slot, Object* object) -> bool {
+        if (object == nullptr) {
+            *static_cast<WeakRef<T>*>(slot) = WeakRef<T>();
+            return true;
+        }
+        T* cast = dynamic_cast<T*>(object);
+        if (cast == nullptr) {
+            return false;
+        }
+        *static_cast<WeakRef<T>*>(slot) = WeakRef<T>(cast);
+        return true;
+    };
+    s.accepts = [](Object* object) { return object != nullptr && dynamic_cast<T*>(object) != nullptr; };
+    return s;
+}
+
 template <class V>
 struct VectorListAccess final : ListAccess {
     explicit VectorListAccess(V& v) : vec(v) {}
@@ -175,6 +205,8 @@ void Fields::Field(const char* name, T& value, std::uint32_t flags) {
         value = static_cast<T>(raw);
     } else if constexpr (std::is_pointer_v<T>) {
         Reference(name, detail::MakeReferenceSlot(value), flags);
+    } else if constexpr (detail::IsWeakRef<T>::value) {
+        Reference(name, detail::MakeWeakReferenceSlot(value), flags);
     } else if constexpr (detail::IsVector<T>::value) {
         static_assert(!std::is_same_v<typename T::value_type, bool>,
                       "use std::vector<std::int32_t> for flags");

@@ -1,6 +1,7 @@
 #include "engine/core/Object.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Fields.h"
 
@@ -13,7 +14,40 @@ std::unordered_map<std::uint64_t, Object*>& LiveObjects() {
     return live;
 }
 std::uint64_t g_nextId = 1;
+
+struct SlotEntry {
+    std::uint64_t id = 0;  // 0 while the slot is free
+    Object* object = nullptr;
+};
+// Never freed: objects owned by other statics die after this file's statics would, and still leave the table.
+std::vector<SlotEntry>& Slots() {
+    static auto* slots = new std::vector<SlotEntry>();
+    return *slots;
+}
+std::vector<std::uint32_t>& FreeSlots() {
+    static auto* free = new std::vector<std::uint32_t>();
+    return *free;
+}
+std::uint32_t TakeSlot(std::uint64_t id, Object* object) {
+    std::uint32_t slot;
+    if (!FreeSlots().empty()) {
+        slot = FreeSlots().back();
+        FreeSlots().pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(Slots().size());
+        Slots().emplace_back();
+    }
+    Slots()[slot] = SlotEntry{id, object};
+    return slot;
+}
 }  // namespace
+
+namespace detail {
+Object* LiveObjectAt(std::uint32_t slot, std::uint64_t id) {
+    const std::vector<SlotEntry>& slots = Slots();
+    return slot < slots.size() && slots[slot].id == id ? slots[slot].object : nullptr;
+}
+}  // namespace detail
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo info = detail::MakeTypeInfo<Object>("Object", 0);
@@ -26,7 +60,7 @@ namespace {
 }();
 }  // namespace
 
-Object::Object() : id_(g_nextId++) {
+Object::Object() : id_(g_nextId++), slot_(TakeSlot(id_, this)) {
     LiveObjects().emplace(id_, this);
 }
 
@@ -45,6 +79,8 @@ void Object::MarkDead() {
     if (alive_) {
         alive_ = false;
         LiveObjects().erase(id_);
+        Slots()[slot_] = SlotEntry{};
+        FreeSlots().push_back(slot_);
     }
 }
 

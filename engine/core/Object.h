@@ -31,8 +31,12 @@ class Object {
     void SetName(std::string name) { name_ = std::move(name); }
     std::uint64_t InstanceId() const { return id_; }
 
-    // False once the object has been destroyed (its memory may still be alive until the end of the frame).
+    // False once the object has been destroyed. Its memory is kept only until the end of that frame, so this
+    // is for engine code walking the scene within a frame; anything that keeps an object longer holds a
+    // WeakRef instead, which can be asked at any time.
     bool IsAlive() const { return alive_; }
+    // This object's entry in the live-object table (reused after it dies; the id tells the owners apart).
+    std::uint32_t LiveSlot() const { return slot_; }
 
     // The live object with this id, or null once it was destroyed.
     static Object* FindById(std::uint64_t id);
@@ -46,23 +50,38 @@ class Object {
     friend class Scene;
     std::string name_;
     std::uint64_t id_;
+    std::uint32_t slot_;
     bool alive_ = true;
 };
 
-// A reference that survives the referenced object: Get() returns null once it was destroyed.
-// Use it for any pointer kept across frames to an object someone else may destroy.
+namespace detail {
+// The object in live-object table entry `slot` if it is still the one with `id`, else null. Constant time: a
+// WeakRef is read every frame for every cell and unit, so it must not cost a hash lookup.
+Object* LiveObjectAt(std::uint32_t slot, std::uint64_t id);
+}  // namespace detail
+
+// A reference that survives the referenced object: Get() returns null once it was destroyed, at any later
+// time, without ever reading the object's memory. Use it for every pointer kept past the frame to an object
+// someone else may destroy. Two references are equal when they name the same object (by instance id).
+// T may be incomplete where a WeakRef<T> is declared; it must be complete where one is made or read.
 template <class T>
 class WeakRef {
   public:
     WeakRef() = default;
-    WeakRef(T* object) : id_(object ? object->InstanceId() : 0) {}  // NOLINT(google-explicit-constructor)
-    T* Get() const { return id_ == 0 ? nullptr : static_cast<T*>(Object::FindById(id_)); }
+    WeakRef(T* object)  // NOLINT(google-explicit-constructor)
+        : id_(object != nullptr ? object->InstanceId() : 0),
+          slot_(object != nullptr ? object->LiveSlot() : 0) {}
+    T* Get() const { return id_ == 0 ? nullptr : static_cast<T*>(detail::LiveObjectAt(slot_, id_)); }
     T* operator->() const { return Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     bool operator==(const WeakRef& other) const { return id_ == other.id_; }
+    bool operator==(const T* other) const { return id_ == (other != nullptr ? other->InstanceId() : 0); }
+    // The id of the object referred to (0 for none), alive or not.
+    std::uint64_t Id() const { return id_; }
 
   private:
     std::uint64_t id_ = 0;
+    std::uint32_t slot_ = 0;
 };
 
 namespace detail {

@@ -139,9 +139,10 @@ HexComponent* BoardTest::Cell(int row, int column) {
     return nullptr;
 }
 
-std::vector<std::string> BoardTest::Names(const std::vector<HexComponent*>& cells) {
+std::vector<std::string> BoardTest::Names(const std::vector<engine::WeakRef<HexComponent>>& cells) {
     std::vector<std::string> names;
-    for (const HexComponent* hex : cells) {
+    for (const engine::WeakRef<HexComponent>& ref : cells) {
+        const HexComponent* hex = ref.Get();
         names.push_back(hex != nullptr ? hex->gameObject()->Name() : "<null>");
     }
     return names;

@@ -13,6 +13,7 @@
 #include "board/HexSystem.h"
 #include "board/LoadingSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/services/Analytics.h"
@@ -61,7 +62,7 @@ class BoardTest : public ::testing::Test {
     // The placed fixture level's cell "Hex_<row>_<column>".
     HexComponent* Cell(int row, int column);
     // Names of the cells, for readable comparisons.
-    static std::vector<std::string> Names(const std::vector<HexComponent*>& cells);
+    static std::vector<std::string> Names(const std::vector<engine::WeakRef<HexComponent>>& cells);
     // The visible tower level of the cell's owner (-1: none visible), and whether the owner's group shows.
     static int VisibleTower(const HexComponent& hex);
     static bool GroupShown(const HexComponent& hex, int owner);

@@ -55,10 +55,10 @@ TEST_F(GameSceneTest, EveryLevelTemplateIsAPlayableBoard) {
         const std::string where = "template " + std::to_string(t);
         int owned = 0;
         int visible = 0;
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             const std::string cell = where + ", " + hex->gameObject()->Name();
             EXPECT_LE(hex->neighboringHexs.size(), 6u) << cell;
-            for (HexComponent* n : hex->neighboringHexs) {
+            for (HexComponent* n : engine::Live(hex->neighboringHexs)) {
                 if (hex->hexType != EHexType::inactive) {
                     const auto& back = n->neighboringHexs;
                     EXPECT_NE(std::find(back.begin(), back.end(), hex), back.end())

@@ -66,8 +66,8 @@ TEST_F(HexComponentTest, NeighboursAreTheAdjacentCellsInHierarchyOrderWithoutHol
         EXPECT_EQ(Names(Cell(c.row, c.column)->neighboringHexs), c.expected)
             << "Hex_" << c.row << "_" << c.column;
     }
-    for (HexComponent* hex : Game().hexs) {
-        for (HexComponent* n : hex->neighboringHexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
+        for (HexComponent* n : engine::Live(hex->neighboringHexs)) {
             EXPECT_NE(n->hexType, EHexType::inactive);
             EXPECT_NE(n, hex);
         }
@@ -117,7 +117,7 @@ TEST_F(HexComponentTest, TowerLevelFollowsTheUnitsOverAThirdOfTheCap) {
 TEST_F(HexComponentTest, ASlotTakenBesideATowerBecomesAPlainBaseForGood) {
     HexComponent* first = PlaceCell(Vec3(0.0f), EHexType::purchased);
     HexComponent* second = PlaceCell(Vec3(kSpacing, 0.0f, 0.0f), EHexType::purchased);
-    ASSERT_EQ(second->neighboringHexs, std::vector<HexComponent*>{first});
+    ASSERT_EQ(second->neighboringHexs, engine::WeakRefsTo(std::vector<HexComponent*>{first}));
 
     // No neighbour shows a tower: a tower.
     first->hexType = EHexType::player;
@@ -240,7 +240,7 @@ TEST_F(HexComponentTest, PressingAndEnteringACellReportTheCell) {
     StartGame();
     std::vector<std::string> pressed;
     std::vector<std::string> entered;
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         hex->clickListener->OnMouseDownEvent.Subscribe(
             [&pressed](HexComponent* h) { pressed.push_back(h->gameObject()->Name()); });
         hex->clickListener->OnMouseEnterEvent.Subscribe(

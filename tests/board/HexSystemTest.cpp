@@ -36,7 +36,7 @@ class HexSystemTest : public BoardTest {
     }
     // Only `hex` takes part in play, its timers from 0.
     void OnlyActive(HexComponent* hex) {
-        for (HexComponent* other : Game().hexs) {
+        for (HexComponent* other : engine::Live(Game().hexs)) {
             other->active = other == hex;
         }
         hex->currentTimeGem = 0.0f;
@@ -191,13 +191,13 @@ TEST_F(HexSystemTest, OnlyPlayerCellsYieldGems) {
 
 TEST_F(HexSystemTest, AnUpgradeResetsStartingDataOfEveryOwnedCellAndLeavesTheTimers) {
     StartGame();
-    LevelComponent& level = *Game().level;
+    LevelComponent& level = *Game().level.Get();
     LevelSettings laterEntry;
     laterEntry.enemy = EHexType::enemy_2;
     laterEntry.startPeopleCount = 6;
     laterEntry.timeToGeneratePeople = 4.0f;
     level.levelSettings.push_back(laterEntry);
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         hex->currentPeopleCount = 1;
         hex->currentTimePeople = 0.7f;
         hex->currentTimeGem = 0.4f;
@@ -221,7 +221,7 @@ TEST_F(HexSystemTest, AnUpgradeResetsStartingDataOfEveryOwnedCellAndLeavesTheTim
     EXPECT_EQ(Cell(2, 3)->timeToGeneratePeople, 4.0f);
     // Free slots keep what they had; nobody's timers move.
     EXPECT_EQ(Cell(0, 1)->currentPeopleCount, 1);
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         EXPECT_EQ(hex->currentTimePeople, 0.7f);
         EXPECT_EQ(hex->currentTimeGem, 0.4f);
     }

@@ -34,7 +34,7 @@ TEST(ModelTest, ANewPlayerAndAFreshAttemptStartFromTheDefaults) {
     EXPECT_EQ(game.gemCount, 60);
     EXPECT_TRUE(game.activeNavigate);
     EXPECT_FALSE(game.gameStart || game.fightDragAndDrop || game.winFail);
-    EXPECT_EQ(game.level, nullptr);
+    EXPECT_EQ(game.level.Id(), 0u);
     EXPECT_TRUE(game.hexs.empty());
 }
 

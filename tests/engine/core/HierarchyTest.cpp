@@ -150,6 +150,19 @@ TEST(Hierarchy, DestroyImmediateRunsOnDestroyAndKeepsMemoryUntilCollected) {
     scene.CollectGarbage();
 }
 
+TEST(Hierarchy, AReusedLiveSlotDoesNotRevivePastWeakReferences) {
+    Scene scene;
+    GameObject* first = scene.CreateGameObject("first");
+    const engine::WeakRef<GameObject> toFirst(first);
+    scene.DestroyImmediate(first);
+    scene.CollectGarbage();
+    // The next object takes the freed table entry; the old reference must still read as gone.
+    GameObject* second = scene.CreateGameObject("second");
+    EXPECT_EQ(toFirst.Get(), nullptr);
+    EXPECT_EQ(engine::WeakRef<GameObject>(second).Get(), second);
+    EXPECT_FALSE(toFirst == engine::WeakRef<GameObject>(second));
+}
+
 TEST(Hierarchy, DeferredDestroyWaitsForProcessing) {
     Scene scene;
     GameObject* go = scene.CreateGameObject("go");

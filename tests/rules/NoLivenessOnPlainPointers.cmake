@@ -1,0 +1,20 @@
+# Game code keeps objects past the frame as engine::WeakRef, whose Get() is null once the object is gone.
+# Object::IsAlive() is only sound on a pointer obtained this frame, which the engine's own walks guarantee and
+# game code cannot: so outside engine/ it must not be called at all. Run: cmake -DROOT=<repo> -P <this file>.
+set(game_folders app board combat economy framework model presentation snippets)
+set(offences "")
+foreach(folder ${game_folders})
+  file(GLOB_RECURSE sources "${ROOT}/${folder}/*.h" "${ROOT}/${folder}/*.cpp")
+  foreach(source ${sources})
+    file(STRINGS "${source}" lines REGEX "IsAlive[ \t]*\\(")
+    foreach(line ${lines})
+      file(RELATIVE_PATH relative "${ROOT}" "${source}")
+      string(STRIP "${line}" line)
+      list(APPEND offences "${relative}: ${line}")
+    endforeach()
+  endforeach()
+endforeach()
+if(offences)
+  list(JOIN offences "\n  " text)
+  message(FATAL_ERROR "IsAlive() on a plain pointer outside the engine; keep a WeakRef and ask Get() instead:\n  ${text}")
+endif()
