@@ -103,7 +103,7 @@ void CombatTest::PlaceBoughtCell(HexComponent* slot) {
 }
 
 HexComponent* CombatTest::Hex(const std::string& name) {
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         if (hex->gameObject()->Name() == name) {
             return hex;
         }
@@ -183,7 +183,7 @@ std::vector<PeopleComponent*> CombatTest::UnitsInScene() {
 
 std::vector<std::string> CombatTest::SelectedMarkers() {
     std::vector<std::string> names;
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         if (hex->selected != nullptr && hex->selected->ActiveSelf()) {
             names.push_back(hex->gameObject()->Name());
         }

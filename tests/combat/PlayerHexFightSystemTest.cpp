@@ -29,7 +29,7 @@ class PlayerFightTest : public CombatTest {
     // Units walking, counted per (start cell -> end cell).
     std::map<std::string, int> Sent() {
         std::map<std::string, int> sent;
-        for (PeopleComponent* unit : Game().playerPeoples) {
+        for (PeopleComponent* unit : engine::Live(Game().playerPeoples)) {
             EXPECT_EQ(unit->hexType, EHexType::player);
             ++sent[unit->startHex->gameObject()->Name() + "->" + unit->endHex->gameObject()->Name()];
         }
@@ -276,7 +276,7 @@ TEST_F(PlayerFightTest, TheCellListenersGoWithTheSystem) {
     EXPECT_EQ(a->clickListener->OnMouseEnterEvent.Count(), 1u);
     engine::Destroy(PlayerFight().gameObject());
     Frame();
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         EXPECT_EQ(hex->clickListener->OnMouseDownEvent.Count(), 0u) << hex->gameObject()->Name();
         EXPECT_EQ(hex->clickListener->OnMouseEnterEvent.Count(), 0u) << hex->gameObject()->Name();
     }
