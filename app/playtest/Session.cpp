@@ -124,8 +124,8 @@ std::optional<engine::Vec2> Session::CellOnScreen(int index) {
     if (game == nullptr || camera == nullptr || index < 0 || index >= static_cast<int>(game->hexs.size())) {
         return std::nullopt;
     }
-    const HexComponent* hex = game->hexs[static_cast<std::size_t>(index)];
-    if (hex == nullptr || !hex->IsAlive()) {
+    const HexComponent* hex = game->hexs[static_cast<std::size_t>(index)].Get();
+    if (hex == nullptr) {
         return std::nullopt;
     }
     const engine::Vec3 screen = camera->WorldToScreenPoint(hex->transform()->Position());

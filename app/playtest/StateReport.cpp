@@ -72,8 +72,8 @@ json Cells(GameData& game) {
     json cells = json::array();
     const engine::EnumInfo& owners = engine::EnumTraits<EHexType>::Info();
     for (std::size_t i = 0; i < game.hexs.size(); ++i) {
-        const HexComponent* hex = game.hexs[i];
-        if (hex == nullptr || !hex->IsAlive()) {
+        const HexComponent* hex = game.hexs[i].Get();
+        if (hex == nullptr) {
             cells.push_back(nullptr);
             continue;
         }
@@ -101,9 +101,8 @@ json Units(engine::Scene& scene) {
 json Camera(engine::Scene& scene) {
     json camera = json::object();
     const engine::VirtualCamera* live = engine::VirtualCamera::Live(scene);
-    camera["target"] = live != nullptr && live->follow != nullptr && live->follow->IsAlive()
-                           ? Vec(live->follow->Position())
-                           : json(nullptr);
+    const engine::Transform* target = live != nullptr ? live->Target() : nullptr;
+    camera["target"] = target != nullptr ? Vec(target->Position()) : json(nullptr);
     const engine::Camera* main = engine::Camera::Main(scene);
     camera["orthographicSize"] = main != nullptr ? json(main->orthographicSize) : json(nullptr);
     return camera;
@@ -162,10 +161,9 @@ json CaptureState(Session& session, const ReportOptions& options) {
     state["labels"] = labels;
     json screens = json::object();
     for (const Vantor::UIScreen* screen : scene.FindObjectsOfType<Vantor::UIScreen>(true)) {
-        const engine::GameObject* panel = screen->screen;
-        screens[screen->gameObject()->Name()] = panel != nullptr && panel->IsAlive()
-                                                    ? panel->ActiveInHierarchy()
-                                                    : screen->gameObject()->ActiveInHierarchy();
+        const engine::GameObject* panel = screen->screen.Get();
+        screens[screen->gameObject()->Name()] =
+            panel != nullptr ? panel->ActiveInHierarchy() : screen->gameObject()->ActiveInHierarchy();
     }
     state["screens"] = screens;
     json watched = json::object();

@@ -47,22 +47,8 @@ void VirtualCamera::Awake() {
     }
 }
 
-Transform* VirtualCamera::Target() {
-    if (follow != seenFollow_) {
-        seenFollow_ = follow;
-        followId_ = follow != nullptr ? follow->InstanceId() : 0;
-    }
-    if (follow == nullptr) {
-        return nullptr;
-    }
-    if (Object::FindById(followId_) == nullptr) {
-        // The target was destroyed: its memory may be gone, so forget it rather than read it.
-        follow = nullptr;
-        seenFollow_ = nullptr;
-        followId_ = 0;
-        return nullptr;
-    }
-    return follow;
+Transform* VirtualCamera::Target() const {
+    return follow.Get();
 }
 
 void VirtualCamera::SetFollow(Transform* target) {

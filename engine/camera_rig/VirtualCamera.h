@@ -35,7 +35,8 @@ class VirtualCamera final : public Component {
     ENGINE_OBJECT(VirtualCamera, Component)
 
   public:
-    Transform* follow = nullptr;
+    // Weak: the target is often a marker of a level that a reload replaces.
+    WeakRef<Transform> follow;
     Vec3 followOffset{0.0f};
     bool captureOffset = true;
     // Seconds; 0 or less follows without lag.
@@ -67,12 +68,8 @@ class VirtualCamera final : public Component {
     void OnAttach() override;
     void OnDetach() override;
 
-  private:
-    // The followed target, or null once it is gone (then `follow` is cleared too).
-    Transform* Target();
-
-    Transform* seenFollow_ = nullptr;
-    std::uint64_t followId_ = 0;
+    // The followed target, or null once it is gone.
+    Transform* Target() const;
 };
 
 }  // namespace engine

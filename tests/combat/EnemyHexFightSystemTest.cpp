@@ -19,7 +19,7 @@ class EnemyFightTest : public CombatTest {
   protected:
     std::map<std::string, int> Sent() {
         std::map<std::string, int> sent;
-        for (PeopleComponent* unit : Game().enemyPeoples) {
+        for (PeopleComponent* unit : engine::Live(Game().enemyPeoples)) {
             ++sent[unit->startHex->gameObject()->Name() + "->" + unit->endHex->gameObject()->Name()];
         }
         return sent;
@@ -187,8 +187,8 @@ TEST_F(EnemyFightTest, TakingAFreeSlotTakesOnePerCall) {
     }
     // The next call takes the first free neighbour of the first own cell that still has one.
     HexComponent* next = nullptr;
-    for (HexComponent* own : Game().hexs) {
-        for (HexComponent* n : own->neighboringHexs) {
+    for (HexComponent* own : engine::Live(Game().hexs)) {
+        for (HexComponent* n : engine::Live(own->neighboringHexs)) {
             if (next == nullptr && own->hexType == EHexType::enemy && n->hexType == EHexType::purchased) {
                 next = n;
             }
@@ -197,7 +197,7 @@ TEST_F(EnemyFightTest, TakingAFreeSlotTakesOnePerCall) {
     ASSERT_NE(next, nullptr);
     EnemyFight().TryToBuyHex(Opponent());
     int taken = 0;
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         taken += hex->gameObject()->Name()[0] == 'F' && hex->hexType == EHexType::enemy ? 1 : 0;
     }
     EXPECT_EQ(next->hexType, EHexType::enemy);

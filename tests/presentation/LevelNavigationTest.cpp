@@ -5,6 +5,7 @@
 
 #include "FlowFixture.h"
 #include "board/HexComponent.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "presentation/flow/LevelNavigationSystem.h"
 
@@ -170,7 +171,7 @@ TEST_F(LevelNavigationTest, ASecondFingerLandingOrLiftingNeverMakesTheViewJump) 
 TEST_F(LevelNavigationTest, APressOnAnOwnCellIsAnAttackNotAPan) {
     Play(ETutorState::endTutorial);
     HexComponent* own = nullptr;
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         if (hex->hexType == EHexType::player) {
             own = hex;
             break;

@@ -163,7 +163,7 @@ TEST_F(CameraRigTest, ADestroyedTargetLeavesTheCameraWhereItWas) {
     scene.DestroyImmediate(target->gameObject());
     scene.CollectGarbage();
     brain->UpdateCamera(0.0f);
-    EXPECT_EQ(vcam->follow, nullptr);
+    EXPECT_EQ(vcam->follow.Get(), nullptr);
     ExpectNear(camera->transform()->Position(), Vec3(5, 50, 5), 1e-4f, "stays put");
 }
 
