@@ -136,7 +136,7 @@ void TutorialSystem::SetAnimationState() {
         attackHex->StopAnimation();
     }
     engine::StartRoutine(this, engine::Routine().WaitRealtime(kHandDelaySeconds).Then([this] {
-        const LevelComponent* level = game->level;
+        const LevelComponent* level = game->level.Get();
         if (level == nullptr) {
             return;
         }

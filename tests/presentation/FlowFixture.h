@@ -5,6 +5,7 @@
 
 #include "board/BoardFixture.h"
 #include "engine/camera_rig/VirtualCamera.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "presentation/flow/LevelFraming.h"

@@ -41,7 +41,7 @@ class TutorialTest : public FlowTest {
         return Pointing(engine::Camera::Main()->WorldToScreenPoint(anchor->Position()));
     }
     HexComponent* CellAt(const engine::Transform* anchor) {
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             if (glm::distance(hex->transform()->Position(), anchor->Position()) < 0.1f) {
                 return hex;
             }
@@ -199,7 +199,7 @@ TEST_F(TutorialTest, ProductionRunsOnlyBetweenTheLessonsAndAfterThem) {
         Player().tutorState = state;
         auto units = [this] {
             int sum = 0;
-            for (const HexComponent* hex : Game().hexs) {
+            for (const HexComponent* hex : engine::Live(Game().hexs)) {
                 sum += hex->currentPeopleCount;
             }
             return sum;
