@@ -8,6 +8,7 @@
 
 #include "EconomyFixture.h"
 #include "economy/BuyHexSystem.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/signals/Signals.h"
 
 namespace economy_test {
@@ -33,7 +34,7 @@ class BuyHexSystemTest : public EconomyTest {
     }
     std::vector<std::string> LitOutlines() {
         std::vector<std::string> lit;
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             if (hex->border != nullptr && hex->border->ActiveSelf()) {
                 lit.push_back(hex->gameObject()->Name());
             }
