@@ -4,6 +4,10 @@
 //   hexhold-sim --scenario FILE.json [--out REPORT.json]
 //       runs a scenario (docs/scenario-format.md) and prints its report as one JSON document; exit code 0
 //       when it ran to its end, 1 when a limit was reached or the game reported errors, 2 for a bad scenario
+//   hexhold-sim --replay FILE [--content DIR]
+//       plays a recorded attempt and prints its final state hash; exit code 0 when it matches the recorded
+//       one, 1 when it does not, 2 when the recording cannot be played (unreadable, or made with other
+//       content)
 //   hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]
 //       loads a scene, feeds it a scripted input and prints what the scene logs
 #include <cstdlib>
@@ -15,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "app/playtest/Recording.h"
+#include "app/playtest/Replay.h"
 #include "app/playtest/Scenario.h"
 #include "app/playtest/ScenarioRunner.h"
 #include "engine/core/Log.h"
@@ -33,6 +39,7 @@ namespace {
 struct Arguments {
     std::string scenario;
     std::string out;
+    std::string replay;
     std::string scene;
     int frames = 120;
     std::uint64_t seed = 1;
@@ -44,6 +51,7 @@ struct Arguments {
     std::cerr
         << "hexhold-sim: " << problem << "\n"
         << "usage: hexhold-sim --scenario FILE.json [--out REPORT.json]\n"
+        << "       hexhold-sim --replay FILE [--content DIR]\n"
         << "       hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
         << "  scene    a content path such as scenes/demo (default: the first scene of the build list)\n";
     std::exit(2);
@@ -70,6 +78,8 @@ Arguments Parse(int argc, char** argv) {
         };
         if (arg == "--scenario") {
             args.scenario = value();
+        } else if (arg == "--replay") {
+            args.replay = value();
         } else if (arg == "--out") {
             args.out = value();
         } else if (arg == "--frames") {
@@ -93,10 +103,35 @@ Arguments Parse(int argc, char** argv) {
     if (!args.out.empty() && args.scenario.empty()) {
         Usage("--out only with --scenario");
     }
-    if (!args.scenario.empty() && (!args.scene.empty() || !args.inputScript.empty() || !args.content.empty())) {
+    if (!args.scenario.empty() &&
+        (!args.scene.empty() || !args.inputScript.empty() || !args.content.empty())) {
         Usage("--scenario takes its scene, input and content from the scenario file");
     }
     return args;
+}
+
+int RunReplayFile(const Arguments& args) {
+    try {
+        playtest::Recording recording = playtest::ReadRecording(args.replay);
+        const std::string recorded = recording.finalHash;
+        playtest::ReplayRun replay(std::move(recording), args.content.empty()
+                                                             ? std::filesystem::path(HEXHOLD_CONTENT_DIR)
+                                                             : args.content);
+        while (replay.Step()) {
+        }
+        const std::string hash = replay.Hash();
+        std::cout << "{\"replay\":" << nlohmann::json(args.replay).dump()
+                  << ",\"frames\":" << replay.GetRecording().frames.size() << ",\"hash\":\"" << hash
+                  << "\",\"recorded\":\"" << recorded << "\"}\n";
+        if (!recorded.empty() && recorded != hash) {
+            std::cerr << "hexhold-sim: the replay ended in another state than the recorded run\n";
+            return 1;
+        }
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "hexhold-sim: cannot replay: " << e.what() << '\n';
+        return 2;
+    }
 }
 
 int RunScenarioFile(const Arguments& args) {
@@ -149,6 +184,9 @@ int main(int argc, char** argv) {
     const Arguments args = Parse(argc, argv);
     if (!args.scenario.empty()) {
         return RunScenarioFile(args);
+    }
+    if (!args.replay.empty()) {
+        return RunReplayFile(args);
     }
     engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Info) {

@@ -20,8 +20,9 @@ int PositiveInt(const std::string& text, const std::string& option) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] "
-           "[--screenshot FILE [--frames N]] [--input SCRIPT] [--dev]\n";
+    return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--seed S] "
+           "[--screenshot FILE [--frames N]] [--input SCRIPT] [--dev]\n"
+           "       hexhold --replay FILE [--content DIR] [--size WxH]\n";
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
@@ -39,8 +40,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (i + 1 >= args.size()) {
             throw std::invalid_argument(option == "--scene" || option == "--content" || option == "--data" ||
-                                                option == "--size" || option == "--screenshot" || option == "--input" ||
-                                                option == "--frames"
+                                                option == "--size" || option == "--screenshot" ||
+                                                option == "--input" || option == "--frames" ||
+                                                option == "--seed" || option == "--replay"
                                             ? option + ": missing value"
                                             : "unknown option '" + option + "'");
         }
@@ -53,6 +55,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             line.dataDirectory = value;
         } else if (option == "--input") {
             line.inputScript = value;
+        } else if (option == "--seed") {
+            std::uint64_t seed = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, seed);
+            if (ec != std::errc() || ptr != end) {
+                throw std::invalid_argument("--seed: expected a whole number >= 0, found '" + value + "'");
+            }
+            line.seed = seed;
+        } else if (option == "--replay") {
+            line.replay = value;
         } else if (option == "--screenshot") {
             line.screenshot = value;
         } else if (option == "--frames") {
@@ -68,6 +80,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             throw std::invalid_argument("unknown option '" + option + "'");
         }
+    }
+    if (!line.replay.empty() &&
+        (!line.screenshot.empty() || !line.scene.empty() || line.seed || !line.inputScript.empty())) {
+        throw std::invalid_argument(
+            "--replay: the recording gives the scene, seed and input; no --scene, --seed, --input or "
+            "--screenshot");
     }
     if (framesGiven && line.screenshot.empty()) {
         throw std::invalid_argument("--frames: only with --screenshot");

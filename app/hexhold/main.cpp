@@ -3,15 +3,20 @@
 #include <exception>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "app/hexhold/CommandLine.h"
+#include "app/playtest/ContentVersion.h"
+#include "app/playtest/Recording.h"
+#include "app/playtest/Replay.h"
 #include "engine/core/DevelopmentBuild.h"
 #include "engine/core/Log.h"
 #include "engine/gfx/ParticleEffect.h"
+#include "engine/input/InputAccumulator.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
@@ -32,6 +37,40 @@ std::filesystem::path ContentRoot(const hexhold::CommandLine& line) {
     return HEXHOLD_CONTENT_DIR;
 }
 
+// Plays a recorded attempt in the window at the pace it was played, then shows its last frame until the
+// window closes. Window input is not the game's: the recording's is.
+int RunReplay(const hexhold::CommandLine& line, platform::SdlPlatform& platform, render::Renderer& renderer) {
+    playtest::ReplayRun replay(playtest::ReadRecording(line.replay), ContentRoot(line));
+    replay.Runtime().SetRenderer([&renderer](engine::Scene& scene) { renderer.Render(scene); });
+    bool reported = false;
+    // The window's own events still need handling (closing it, resizing); they do not reach the game.
+    engine::InputAccumulator windowEvents;
+    while (!platform.QuitRequested()) {
+        platform.Input().Pump(windowEvents);
+        windowEvents.BuildFrame();
+        const Uint64 started = SDL_GetPerformanceCounter();
+        const double wait = replay.NextFrameSeconds();
+        if (replay.Step()) {
+            platform.Present();
+            const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - started) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency());
+            if (elapsed < wait) {
+                SDL_Delay(static_cast<Uint32>((wait - elapsed) * 1000.0));
+            }
+            continue;
+        }
+        if (!reported) {
+            reported = true;
+            std::printf("hexhold: replay finished after %zu frames, hash %s (recorded %s)\n",
+                        replay.GetRecording().frames.size(), replay.Hash().c_str(),
+                        replay.GetRecording().finalHash.c_str());
+            std::fflush(stdout);
+        }
+        SDL_Delay(16);
+    }
+    return 0;
+}
+
 int Run(const hexhold::CommandLine& line) {
     if (line.dev) {
         engine::DevelopmentBuild::Set(true);
@@ -45,13 +84,22 @@ int Run(const hexhold::CommandLine& line) {
     platformOptions.dataDirectory = line.dataDirectory;
     platform::SdlPlatform platform(platformOptions);
     render::Renderer renderer;
+    if (!line.replay.empty()) {
+        return RunReplay(line, platform, renderer);
+    }
 
     // Screenshots run on the simulated clock, one 60th of a second per frame, so the same scene and frame
     // count give the same picture every time.
+    // Play reads the system clock once per frame, in whole ticks, so a recording holds exactly what the loop
+    // saw.
     engine::SystemClock systemClock;
+    playtest::TickClock clock;
+    clock.Set(playtest::TicksOf(systemClock.Now()));
     engine::Runtime::Options runtimeOptions;
-    runtimeOptions.clock = screenshot ? nullptr : &systemClock;
+    runtimeOptions.clock = screenshot ? nullptr : &clock;
     runtimeOptions.contentRoot = ContentRoot(line);
+    // A new game every start unless a seed is given; screenshots always draw the same picture.
+    runtimeOptions.seed = line.seed ? *line.seed : screenshot ? 1 : std::random_device()();
     // The game keeps its progress in the platform's store.
     Vantor::Tools::Store::Scope storeScope(platform.Store());
     engine::Runtime runtime(runtimeOptions);
@@ -63,17 +111,35 @@ int Run(const hexhold::CommandLine& line) {
     }
     runtime.SetRenderer([&renderer](engine::Scene& scene) { renderer.Render(scene); });
 
+    // Every attempt is recorded to the data folder (screenshot runs are batch jobs and are not).
+    std::optional<playtest::AttemptRecorder> recorder;
+    if (!screenshot && !platform.DataDirectory().empty()) {
+        recorder.emplace(platform.DataDirectory() / "replays",
+                         playtest::ContentVersion(runtimeOptions.contentRoot), runtimeOptions.seed);
+        recorder->Attach(runtime);
+    }
+
     if (line.scene.empty()) {
         runtime.LoadBuildScene(0);
     } else {
         runtime.LoadScene(line.scene);
     }
+    if (recorder) {
+        recorder->BeginAttempt(runtime, platform.Store());
+    }
 
     int frame = 0;
     while (!platform.QuitRequested()) {
         const Uint64 started = SDL_GetPerformanceCounter();
+        clock.Set(playtest::TicksOf(systemClock.Now()));
+        if (recorder) {
+            recorder->BeginFrame(clock.Tick());
+        }
         runtime.RunFrame();
         ++frame;
+        if (recorder && recorder->SceneLoadedThisFrame()) {
+            recorder->BeginAttempt(runtime, platform.Store());
+        }
         if (screenshot && frame >= line.frames) {
             // Read before the swap: afterwards the back buffer's content is undefined.
             if (!render::WritePng(line.screenshot, renderer.ReadPixels())) {
@@ -93,6 +159,9 @@ int Run(const hexhold::CommandLine& line) {
                 SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - elapsed) * 1000.0));
             }
         }
+    }
+    if (recorder) {
+        recorder->Finish(runtime);
     }
     runtime.Quit();
     return 0;

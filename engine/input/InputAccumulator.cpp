@@ -39,6 +39,9 @@ void InputAccumulator::ReleasePrimary(Vec2 at) {
 }
 
 void InputAccumulator::Add(const InputEvent& event) {
+    if (observer_) {
+        observer_(event);
+    }
     if (!IsFinite(event.position) || !std::isfinite(event.wheelNotches)) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -15,6 +16,8 @@ namespace engine {
 class InputAccumulator {
   public:
     void Add(const InputEvent& event);
+    // Sees every event added, before it is folded in (a recording of what the player did).
+    void SetObserver(std::function<void(const InputEvent&)> observer) { observer_ = std::move(observer); }
 
     // Closes the frame and returns its state; the reference stays valid (and unchanged) until the next
     // BuildFrame or the accumulator's destruction.
@@ -38,6 +41,7 @@ class InputAccumulator {
     void PressPrimary(Vec2 at);
     void ReleasePrimary(Vec2 at);
 
+    std::function<void(const InputEvent&)> observer_;
     bool held_ = false;
     bool down_ = false;
     bool up_ = false;

@@ -95,6 +95,14 @@ void FrameLoop::Phase(FramePhase phase) {
     }
 }
 
+void FrameLoop::RestoreCheckpoint(const Checkpoint& checkpoint) {
+    time_ = checkpoint.time;
+    time_.inFixedStep = false;
+    startReal_ = checkpoint.startReal;
+    lastReal_ = checkpoint.lastReal;
+    fixedAccumulator_ = checkpoint.fixedAccumulator;
+}
+
 void FrameLoop::AdvanceTime() {
     const double now = clock_.Now();
     double realDelta = time_.frameCount == 0 ? 0.0 : now - lastReal_;

@@ -72,6 +72,17 @@ class FrameLoop {
     void Quit();
 
     TimeState& Time() { return time_; }
+
+    // The loop's timing between two frames: enough to continue a run in a new loop with the same clock
+    // readings and get the same times (replays of an attempt that began mid-run).
+    struct Checkpoint {
+        TimeState time;
+        double startReal = 0.0;
+        double lastReal = 0.0;
+        float fixedAccumulator = 0.0f;
+    };
+    Checkpoint SaveCheckpoint() const { return {time_, startReal_, lastReal_, fixedAccumulator_}; }
+    void RestoreCheckpoint(const Checkpoint& checkpoint);
     Routines& GetRoutines() { return routines_; }
     MainLoopQueue& Queue() { return queue_; }
     // Errors reported during the run, oldest first.

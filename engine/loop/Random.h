@@ -17,6 +17,18 @@ class RandomGenerator {
     // Number in [0, 1].
     float Value() { return Range(0.0f, 1.0f); }
 
+    // The whole generator state, so a replay can continue the draws from where a recorded run stood.
+    struct State {
+        std::uint64_t state = 0;
+        std::uint64_t increment = 0;
+        bool operator==(const State&) const = default;
+    };
+    State GetState() const { return {state_, increment_}; }
+    void SetState(const State& s) {
+        state_ = s.state;
+        increment_ = s.increment | 1u;
+    }
+
   private:
     std::uint64_t state_ = 0;
     std::uint64_t increment_ = 0;
