@@ -33,10 +33,12 @@ class RecordedProgram {
   public:
     RecordedProgram(const std::filesystem::path& folder, int keep)
         : recorder_(folder, ContentVersion(kContent), 77, keep) {
-        // Past the tutorial, so a drag may send units from the start.
+        // On the second level, past the tutorial, so a drag may send units from the start.
         PlayerData veteran;
         veteran.tutorState = ETutorState::endTutorial;
         veteran.firstStart = false;
+        veteran.level = 1;
+        veteran.levelUI = 2;
         Vantor::SaveExtension::Save(veteran, Vantor::PlayerDataInstaller::saveKey, store_);
         clock_.Set(TicksOf(3.25));
         engine::Runtime::Options options;
