@@ -15,6 +15,7 @@
 #include "board/LoadingSystem.h"
 #include "combat/EnemyHexFightSystem.h"
 #include "combat/PlayerHexFightSystem.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene_io/Assets.h"
@@ -57,7 +58,7 @@ struct PeakBoard {
         // Every cell of the board owned (free slots shared out among the four sides) and at its cap.
         const EHexType sides[] = {EHexType::player, EHexType::enemy, EHexType::enemy_1, EHexType::enemy_2};
         int next = 0;
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             if (hex->hexType == EHexType::inactive) {
                 continue;
             }
@@ -74,12 +75,12 @@ struct PeakBoard {
         auto* bootstrap = Vantor::Bootstrap::Instance();
         auto* playerFight = bootstrap->GetSystem<PlayerHexFightSystem>();
         auto* enemyFight = bootstrap->GetSystem<EnemyHexFightSystem>();
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             if (!hex->active || hex->neighboringHexs.empty()) {
                 continue;
             }
-            HexComponent* target = hex->neighboringHexs.front();
-            for (HexComponent* n : hex->neighboringHexs) {
+            HexComponent* target = hex->neighboringHexs.front().Get();
+            for (HexComponent* n : engine::Live(hex->neighboringHexs)) {
                 if (n->active && n->hexType != hex->hexType) {
                     target = n;
                     break;

@@ -1,5 +1,7 @@
 #include "presentation/flow/LevelFraming.h"
 
+#include "engine/core/LiveRefs.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -85,7 +87,8 @@ LevelView LevelFraming::FitPoints(const std::vector<engine::Vec3>& points, float
     return LevelView{target, size};
 }
 
-std::optional<LevelFrame> LevelFraming::Fit(const std::vector<HexComponent*>& cells, float targetHeight) {
+std::optional<LevelFrame> LevelFraming::Fit(const std::vector<engine::WeakRef<HexComponent>>& cells,
+                                            float targetHeight) {
     if (!computed_) {
         frame_ = Compute(cells, targetHeight);
         computed_ = true;
@@ -93,7 +96,7 @@ std::optional<LevelFrame> LevelFraming::Fit(const std::vector<HexComponent*>& ce
     return frame_;
 }
 
-std::optional<LevelFrame> LevelFraming::Compute(const std::vector<HexComponent*>& cells,
+std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRef<HexComponent>>& cells,
                                                 float targetHeight) const {
     if (!fitToLevel || vCam == nullptr) {
         return std::nullopt;
@@ -101,8 +104,8 @@ std::optional<LevelFrame> LevelFraming::Compute(const std::vector<HexComponent*>
     std::vector<engine::Vec3> board;
     std::vector<engine::Vec3> own;
     std::vector<engine::Vec3> opponents;
-    for (const HexComponent* hex : cells) {
-        if (hex == nullptr || !hex->gameObject()->ActiveInHierarchy()) {
+    for (const HexComponent* hex : engine::Live(cells)) {
+        if (!hex->gameObject()->ActiveInHierarchy()) {
             continue;
         }
         const engine::Vec3 p = hex->transform()->Position();

@@ -55,7 +55,8 @@ class LevelFraming final : public engine::Component {
     // camera or without a visible cell. `targetHeight` is the height the camera target keeps. Worked out on
     // the first call (at the level's start, while the start prompt shows) and kept for the attempt, so every
     // system sees the same views.
-    std::optional<LevelFrame> Fit(const std::vector<HexComponent*>& cells, float targetHeight);
+    std::optional<LevelFrame> Fit(const std::vector<engine::WeakRef<HexComponent>>& cells,
+                                  float targetHeight);
 
     void Describe(engine::Fields& f) override;
 
@@ -70,7 +71,8 @@ class LevelFraming final : public engine::Component {
                                engine::Vec3 up, float aspect, Band band, float targetHeight, float minSize);
 
   private:
-    std::optional<LevelFrame> Compute(const std::vector<HexComponent*>& cells, float targetHeight) const;
+    std::optional<LevelFrame> Compute(const std::vector<engine::WeakRef<HexComponent>>& cells,
+                                      float targetHeight) const;
 
     bool computed_ = false;
     std::optional<LevelFrame> frame_;

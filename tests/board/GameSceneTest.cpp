@@ -8,6 +8,7 @@
 #include "BoardFixture.h"
 #include "board/LevelComponent.h"
 #include "board/NavMeshSystem.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/scene_io/SceneManager.h"
 
 namespace board_test {

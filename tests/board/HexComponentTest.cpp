@@ -9,6 +9,7 @@
 #include "BoardFixture.h"
 #include "board/HexClickListenerComponent.h"
 #include "board/HexComponent.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputEvent.h"
 #include "engine/scene_io/Assets.h"

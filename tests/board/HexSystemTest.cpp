@@ -8,6 +8,7 @@
 #include "BoardFixture.h"
 #include "board/HexSystem.h"
 #include "board/LevelComponent.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/signals/Signals.h"
 #include "model/GameSignals.h"

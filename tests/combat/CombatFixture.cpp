@@ -1,4 +1,5 @@
 #include "combat/CombatFixture.h"
+#include "engine/core/LiveRefs.h"
 
 #include <unistd.h>
 
@@ -94,7 +95,7 @@ void CombatTest::PlaceBoughtCell(HexComponent* slot) {
         tutor.Dispatch();
     }
     if (Player().tutorState == ETutorState::waitingAttackChance) {
-        for (HexComponent* next : slot->neighboringHexs) {
+        for (HexComponent* next : engine::Live(slot->neighboringHexs)) {
             if (next->hexType == EHexType::enemy) {
                 tutor.Dispatch();
             }

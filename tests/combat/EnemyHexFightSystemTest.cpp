@@ -8,6 +8,7 @@
 
 #include "board/LevelComponent.h"
 #include "combat/CombatFixture.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/loop/Random.h"
 
 namespace combat_test {

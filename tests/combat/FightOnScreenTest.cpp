@@ -9,6 +9,7 @@
 #include <string>
 
 #include "combat/CombatFixture.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/signals/Signals.h"
@@ -125,7 +126,7 @@ TEST_F(FightOnScreenTest, TheFailScreenInPortraitAndLandscape) {
     StartGameScene();
     Draw();
     TapToStart();
-    for (HexComponent* hex : Game().hexs) {
+    for (HexComponent* hex : engine::Live(Game().hexs)) {
         if (hex->hexType == EHexType::player) {
             hex->hexType = EHexType::enemy;
         }
@@ -147,7 +148,7 @@ TEST_F(ResultScreensLandscapeTest, BothScreensFitALandscapeWindow) {
         StartGameScene();
         Draw();
         TapToStart();
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             if (hex->hexType == EHexType::enemy && screen[0] == 'W') {
                 hex->hexType = EHexType::player;
             } else if (hex->hexType == EHexType::player && screen[0] == 'F') {

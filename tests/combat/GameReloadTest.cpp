@@ -9,6 +9,7 @@
 
 #include "board/HexClickListenerComponent.h"
 #include "combat/CombatFixture.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/loop/Routines.h"
 #include "engine/scene_io/SceneManager.h"
 #include "engine/signals/Signals.h"
@@ -41,7 +42,7 @@ class GameReloadTest : public CombatTest {
         c.tweens = static_cast<std::size_t>(engine::TweenManager::Instance().ActiveCount());
         c.routines = engine::Routines::Current()->Count();
         c.objects = Scene().FindObjectsOfType<engine::Transform>(true).size();
-        for (HexComponent* hex : Game().hexs) {
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
             c.cellListeners +=
                 hex->clickListener->OnMouseDownEvent.Count() + hex->clickListener->OnMouseEnterEvent.Count();
         }

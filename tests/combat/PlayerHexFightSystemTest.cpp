@@ -9,6 +9,7 @@
 
 #include "board/HexClickListenerComponent.h"
 #include "combat/CombatFixture.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/LineRenderer.h"
 #include "engine/signals/Signals.h"

@@ -7,6 +7,7 @@
 #include "FlowFixture.h"
 #include "board/HexComponent.h"
 #include "board/LoadingSystem.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/RectTransform.h"
@@ -63,7 +64,7 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             const float hud = RectOf("/Canvas/Top").min.y;
             const float prompt = RectOf("/Canvas/StartScreen/TapToStart").Max().y;
             int cells = 0;
-            for (const HexComponent* hex : Game().hexs) {
+            for (const HexComponent* hex : engine::Live(Game().hexs)) {
                 if (!hex->gameObject()->ActiveInHierarchy()) {
                     continue;
                 }
@@ -77,7 +78,7 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             int own = 0;
             int opponents = 0;
             int shown = 0;
-            for (const HexComponent* hex : Game().hexs) {
+            for (const HexComponent* hex : engine::Live(Game().hexs)) {
                 if (!hex->gameObject()->ActiveInHierarchy()) {
                     continue;
                 }

@@ -7,6 +7,7 @@
 #include "FlowFixture.h"
 #include "board/HexComponent.h"
 #include "board/LevelComponent.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/signals/Signals.h"
 #include "engine/tween/TweenManager.h"
