@@ -29,8 +29,9 @@ std::string StateHash(engine::Scene& scene, int frameCount, float gameTime) {
         GameData& game = *boot->GameData();
         state["attempt"] = engine::JsonFieldWriter(all).Write(game);
         nlohmann::json cells = nlohmann::json::array();
-        for (const HexComponent* hex : game.hexs) {
-            if (hex == nullptr || !hex->IsAlive()) {
+        for (const engine::WeakRef<HexComponent>& ref : game.hexs) {
+            const HexComponent* hex = ref.Get();
+            if (hex == nullptr) {
                 cells.push_back(nullptr);
             } else {
                 cells.push_back({static_cast<int>(hex->hexType), hex->currentPeopleCount, hex->active});
