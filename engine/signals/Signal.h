@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/Object.h"
 #include "engine/signals/SignalBase.h"
 
 namespace engine {
@@ -26,8 +28,11 @@ namespace engine {
 // Adding an equal listener again does nothing (the first registration and its order stay); removing
 // takes an equal listener made anew. Listeners run in ascending order, newest first among equal
 // orders. Dispatch is synchronous and may nest. A listener added during a dispatch waits for the next
-// one; a listener removed before the dispatch reached it is not called. Main thread only.
-// The object of a member listener must stay alive while it is registered.
+// one; a listener removed before the dispatch reached it is not called, unless it is added again
+// before the dispatch ends. Main thread only.
+// A listener whose object (or keyed owner) is an engine::Object dies with it: once the object is
+// destroyed the listener is never called, and is dropped with a warning, since its owner should have
+// removed it. Any other object of a member listener must stay alive while it is registered.
 template <class... Args>
 class Signal : public SignalBase {
   public:
@@ -45,7 +50,8 @@ class Signal : public SignalBase {
         }
         C* receiver = object;
         auto call = [receiver, method](Args... args) { (receiver->*method)(std::forward<Args>(args)...); };
-        return AddSlot(MemberKey(receiver, method), order, std::make_shared<const Function>(std::move(call)));
+        return AddSlot(MemberKey(receiver, method), order, OwnerOf(object),
+                       std::make_shared<const Function>(std::move(call)));
     }
 
     // Returns false when no equal listener was registered.
@@ -61,18 +67,29 @@ class Signal : public SignalBase {
 
     // A callable whose identity is (owner, key); `owner` may be null for a free-standing listener.
     // Throws std::invalid_argument for an empty function.
-    bool AddListener(const void* owner, std::string_view key, Function function, int order = 0) {
+    template <class O>
+    bool AddListener(const O* owner, std::string_view key, Function function, int order = 0) {
         if (!function) {
             throw std::invalid_argument("Signal::AddListener: empty function for key '" + std::string(key) +
                                         "'");
         }
-        return AddSlot(KeyedKey(owner, key), order, std::make_shared<const Function>(std::move(function)));
+        return AddSlot(KeyedKey(owner, key), order, OwnerOf(owner),
+                       std::make_shared<const Function>(std::move(function)));
+    }
+    bool AddListener(std::nullptr_t, std::string_view key, Function function, int order = 0) {
+        return AddListener(static_cast<const void*>(nullptr), key, std::move(function), order);
     }
 
-    bool RemoveListener(const void* owner, std::string_view key) { return RemoveSlot(KeyedKey(owner, key)); }
+    template <class O>
+    bool RemoveListener(const O* owner, std::string_view key) {
+        return RemoveSlot(KeyedKey(owner, key));
+    }
+    bool RemoveListener(std::nullptr_t, std::string_view key) {
+        return RemoveListener(static_cast<const void*>(nullptr), key);
+    }
 
     void Dispatch(Args... args) {
-        Walk walk = BeginWalk();
+        Walk walk(*this);
         while (std::shared_ptr<const void> target = Next(walk)) {
             // Each listener gets its own copy of the payload: one listener cannot change what the next sees.
             (*static_cast<const Function*>(target.get()))(args...);
@@ -99,6 +116,22 @@ class Signal : public SignalBase {
 
     static ListenerKey KeyedKey(const void* owner, std::string_view key) {
         return ListenerKey{owner, nullptr, std::string(key)};
+    }
+
+    // The engine object behind a listener's owner, if any; a polymorphic interface pointer is cast
+    // across to the object that implements it.
+    template <class O>
+    static ListenerOwner OwnerOf(const O* owner) {
+        const Object* object = nullptr;
+        if constexpr (std::is_base_of_v<Object, O>) {
+            object = owner;
+        } else if constexpr (std::is_polymorphic_v<O>) {
+            object = dynamic_cast<const Object*>(owner);
+        }
+        if (object == nullptr) {
+            return {};
+        }
+        return ListenerOwner{object->InstanceId(), object->GetType().name};
     }
 };
 

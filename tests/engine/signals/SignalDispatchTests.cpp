@@ -106,14 +106,61 @@ TEST(SignalDispatch, ChangesDuringADispatchNeitherSkipNorRepeat) {
          },
          {"A", "B", "C", "D"},
          {"A", "B", "C", "D"}},
-        {"B removes C and adds it again: C now counts as added during the dispatch",
+        {"B removes C and adds it again before it is reached: C is still called",
          [](Board& b) {
              b.actions["B"] = [&b] {
                  b.Remove("C");
                  b.Add("C", 3);
              };
          },
+         {"A", "B", "C", "D"},
+         {"A", "B", "C", "D"}},
+        {"B moves C behind the walk (ahead of B among its order): C is called right after B",
+         [](Board& b) {
+             b.actions["B"] = [&b] {
+                 b.Remove("C");
+                 b.Add("C", 2);
+             };
+         },
+         {"A", "B", "C", "D"},
+         {"A", "C", "B", "D"}},
+        {"B moves C after D: C is called in its new place",
+         [](Board& b) {
+             b.actions["B"] = [&b] {
+                 b.Remove("C");
+                 b.Add("C", 5);
+             };
+         },
+         {"A", "B", "D", "C"},
+         {"A", "B", "D", "C"}},
+        {"B removes, re-adds and removes C again: C is not called",
+         [](Board& b) {
+             b.actions["B"] = [&b] {
+                 b.Remove("C");
+                 b.Add("C", 3);
+                 b.Remove("C");
+             };
+         },
          {"A", "B", "D"},
+         {"A", "B", "D"}},
+        {"C removes A, which already ran, and adds it again: A is not called twice",
+         [](Board& b) {
+             b.actions["C"] = [&b] {
+                 b.Remove("A");
+                 b.Add("A", 1);
+             };
+         },
+         {"A", "B", "C", "D"},
+         {"A", "B", "C", "D"}},
+        {"B dispatches again and the inner C moves D: each dispatch calls D once",
+         [](Board& b) {
+             b.actions["B"] = Board::Once([&b] { b.signal.Dispatch(); });
+             b.actions["C"] = [&b] {
+                 b.Remove("D");
+                 b.Add("D", 4);
+             };
+         },
+         {"A", "B", "A", "B", "C", "D", "C", "D"},
          {"A", "B", "C", "D"}},
         {"B removes everyone",
          [](Board& b) {
