@@ -1,8 +1,11 @@
 #include "framework/GameState.h"
 
+#include <exception>
 #include <utility>
 
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/loop/CallbackError.h"
 #include "engine/loop/MainLoopQueue.h"
 #include "framework/GameSystem.h"
 #include "framework/SystemTypes.h"
@@ -79,34 +82,47 @@ void GameState::JoinStates(const std::vector<GameState*>& begin, const std::vect
     states_ = std::move(joined);
 }
 
-void GameState::Run(const std::vector<SystemRef>& list, void (IGameSystem::*callback)()) {
+void GameState::Run(const std::vector<SystemRef>& list, void (IGameSystem::*callback)(), const char* name) {
     for (const SystemRef& ref : list) {
-        if (ref.Alive()) {
+        if (!ref.Alive()) {
+            continue;
+        }
+        try {
             (ref.system->*callback)();
+        } catch (const engine::CallbackError&) {
+            throw;  // a nested dispatch already named the system that failed
+        } catch (const std::exception& e) {
+            // The rest of this pass is skipped, as before; the report names the system, not the bootstrap
+            // that dispatched to it.
+            const auto* component = dynamic_cast<const engine::Component*>(ref.system);
+            if (component == nullptr) {
+                throw;
+            }
+            throw engine::CallbackError(name, *component, e.what());
         }
     }
 }
 
-void GameState::RunOnce(std::vector<SystemRef>& list, void (IGameSystem::*callback)()) {
+void GameState::RunOnce(std::vector<SystemRef>& list, void (IGameSystem::*callback)(), const char* name) {
     const std::vector<SystemRef> taken = std::exchange(list, {});
-    Run(taken, callback);
+    Run(taken, callback, name);
 }
 
 void GameState::GameStart() {
     for (GameState* state : std::vector<GameState*>(states_)) {
-        RunOnce(state->data_.GameStartingSystems, &IGameSystem::OnGameStart);
+        RunOnce(state->data_.GameStartingSystems, &IGameSystem::OnGameStart, "OnGameStart");
     }
 }
 
 void GameState::Init() {
     for (GameState* state : std::vector<GameState*>(states_)) {
-        RunOnce(state->data_.InitingSystems, &IGameSystem::OnInit);
+        RunOnce(state->data_.InitingSystems, &IGameSystem::OnInit, "OnInit");
     }
 }
 
 void GameState::GameEnd() {
     for (GameState* state : std::vector<GameState*>(states_)) {
-        RunOnce(state->data_.GameEndingSystems, &IGameSystem::OnGameEnd);
+        RunOnce(state->data_.GameEndingSystems, &IGameSystem::OnGameEnd, "OnGameEnd");
     }
 }
 
@@ -115,30 +131,30 @@ void GameState::EnterState(GameStateID id) {
         return;
     }
     Init();
-    Run(data_.StateEnteringSystems, &IGameSystem::OnStateEnter);
+    Run(data_.StateEnteringSystems, &IGameSystem::OnStateEnter, "OnStateEnter");
 }
 
 void GameState::ExitState(GameStateID id) {
     if (id == id_) {
-        Run(data_.StateExitingSystems, &IGameSystem::OnStateExit);
+        Run(data_.StateExitingSystems, &IGameSystem::OnStateExit, "OnStateExit");
     }
 }
 
 void GameState::Update() {
     for (GameState* state : states_) {
-        Run(state->data_.UpdatingSystems, &IGameSystem::OnUpdate);
+        Run(state->data_.UpdatingSystems, &IGameSystem::OnUpdate, "OnUpdate");
     }
 }
 
 void GameState::LateUpdate() {
     for (GameState* state : states_) {
-        Run(state->data_.LateUpdatingSystems, &IGameSystem::OnLateUpdate);
+        Run(state->data_.LateUpdatingSystems, &IGameSystem::OnLateUpdate, "OnLateUpdate");
     }
 }
 
 void GameState::FixedUpdate() {
     for (GameState* state : states_) {
-        Run(state->data_.FixedUpdatingSystems, &IGameSystem::OnFixedUpdate);
+        Run(state->data_.FixedUpdatingSystems, &IGameSystem::OnFixedUpdate, "OnFixedUpdate");
     }
 }
 

@@ -72,8 +72,9 @@ class GameState {
   private:
     void BuildEventLists();
     void BuildPerFrameLists();
-    static void Run(const std::vector<SystemRef>& list, void (IGameSystem::*callback)());
-    static void RunOnce(std::vector<SystemRef>& list, void (IGameSystem::*callback)());
+    // A system that throws ends the pass; what it threw comes out as an engine::CallbackError naming it.
+    static void Run(const std::vector<SystemRef>& list, void (IGameSystem::*callback)(), const char* name);
+    static void RunOnce(std::vector<SystemRef>& list, void (IGameSystem::*callback)(), const char* name);
 
     GameStateID id_;
     std::vector<IGameSystem*> systems_;

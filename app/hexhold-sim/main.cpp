@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         for (const engine::HapticPattern pattern : haptics->Played()) {
             std::cout << "haptic: " << engine::PatternName(pattern) << '\n';
         }
-        const auto errors = runtime.Loop().Errors().size();
+        const auto errors = runtime.Loop().ErrorCount();
         std::cout << "hexhold-sim: done after " << args.frames << " frames, " << errors << " error(s)\n";
         return errors == 0 ? 0 : 1;
     } catch (const std::exception& e) {

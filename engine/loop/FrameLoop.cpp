@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/loop/CallbackError.h"
 
 namespace engine {
 
@@ -78,7 +79,12 @@ void FrameLoop::AddHook(FramePhase phase, Hook hook) {
 }
 
 void FrameLoop::Report(const std::string& message) {
+    // A failure that repeats every frame must not grow the list for as long as the game runs.
+    if (errors_.size() >= kRecentErrorLimit) {
+        errors_.erase(errors_.begin());
+    }
     errors_.push_back(message);
+    ++errorCount_;
     Log::Error(message);
 }
 
@@ -89,8 +95,8 @@ void FrameLoop::Phase(FramePhase phase) {
     for (auto& hook : hooks_[static_cast<std::size_t>(phase)]) {
         try {
             hook();
-        } catch (const std::exception& e) {
-            Report(std::string(FramePhaseName(phase)) + " step failed: " + e.what());
+        } catch (...) {
+            Report(DescribeFailure(std::string(FramePhaseName(phase)) + " step"));
         }
     }
 }
@@ -154,9 +160,8 @@ void FrameLoop::RunHook(Scene& scene, std::uint32_t hook, void (Component::*meth
         }
         try {
             (c->*method)();
-        } catch (const std::exception& e) {
-            Report(std::string(what) + " of " + c->GetType().name + " on " + c->gameObject()->Path() +
-                   " failed: " + e.what());
+        } catch (...) {
+            Report(DescribeFailure(DescribeCall(what, c)));
         }
     }
 }
@@ -178,9 +183,8 @@ void FrameLoop::RunStarts(Scene& scene) {
         c->started_ = true;
         try {
             c->Start();
-        } catch (const std::exception& e) {
-            Report("Start of " + c->GetType().name + " on " + c->gameObject()->Path() +
-                   " failed: " + e.what());
+        } catch (...) {
+            Report(DescribeFailure(DescribeCall("Start", c)));
         }
     }
 }
@@ -208,7 +212,7 @@ void FrameLoop::RunFrame() {
     RunHook(*Scene::Active(), kHookUpdate, &Component::Update, "Update");
 
     Phase(FramePhase::Routines);
-    routines_.Resume();
+    routines_.Resume([this](const std::string& message) { Report(message); });
 
     Phase(FramePhase::Navigation);
     Phase(FramePhase::Tweens);
@@ -217,7 +221,7 @@ void FrameLoop::RunFrame() {
     RunHook(*Scene::Active(), kHookLateUpdate, &Component::LateUpdate, "LateUpdate");
 
     Phase(FramePhase::Queue);
-    queue_.RunPending();
+    queue_.RunPending([this](const std::string& message) { Report(message); });
 
     Phase(FramePhase::Destroy);
     Scene::Active()->ProcessPendingDestroys();
@@ -234,8 +238,8 @@ void FrameLoop::Quit() {
         if (c->IsAlive()) {
             try {
                 c->OnApplicationQuit();
-            } catch (const std::exception& e) {
-                Report("OnApplicationQuit of " + c->GetType().name + " failed: " + e.what());
+            } catch (...) {
+                Report(DescribeFailure(DescribeCall("OnApplicationQuit", c)));
             }
         }
     }

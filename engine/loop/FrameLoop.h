@@ -14,9 +14,11 @@
 //   12. SceneLoad     a requested scene load (hook)
 //   13. Render        (hook)
 // Hooks are set by the modules that own the step (input, physics, ui, nav, tween, scene_io, render), so the
-// loop itself depends on none of them. A hook or component that throws is reported through the log with
-// where it happened, and the frame goes on.
+// loop itself depends on none of them. A hook, component, routine or queued task that throws is reported
+// through the log with where it happened (the component that failed, when a component called it on the
+// loop's behalf: see CallbackError), and the frame goes on.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -85,8 +87,11 @@ class FrameLoop {
     void RestoreCheckpoint(const Checkpoint& checkpoint);
     Routines& GetRoutines() { return routines_; }
     MainLoopQueue& Queue() { return queue_; }
-    // Errors reported during the run, oldest first.
+    // The most recent errors reported during the run (at most kRecentErrorLimit), oldest first.
     const std::vector<std::string>& Errors() const { return errors_; }
+    // Every error reported during the run, including those no longer in Errors().
+    std::uint64_t ErrorCount() const { return errorCount_; }
+    static constexpr std::size_t kRecentErrorLimit = 100;
 
     static FrameLoop* Current();
 
@@ -109,6 +114,7 @@ class FrameLoop {
     std::array<std::vector<Hook>, static_cast<std::size_t>(FramePhase::Count)> hooks_;
     std::function<void(FramePhase)> observer_;
     std::vector<std::string> errors_;
+    std::uint64_t errorCount_ = 0;
     // Cached call lists per hook bit, rebuilt when the scene's structure changes.
     std::array<Ordered, 16> ordered_;
     Scene* orderedScene_ = nullptr;

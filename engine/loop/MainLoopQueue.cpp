@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/loop/CallbackError.h"
 
 namespace engine {
 
@@ -11,14 +12,19 @@ namespace {
 MainLoopQueue* g_queue = nullptr;
 }
 
-void MainLoopQueue::RunPending() {
+void MainLoopQueue::RunPending(const std::function<void(const std::string&)>& report) {
     std::vector<std::function<void()>> work;
     work.swap(pending_);
     for (auto& task : work) {
         try {
             task();
-        } catch (const std::exception& e) {
-            Log::Error(std::string("main-loop task failed: ") + e.what());
+        } catch (...) {
+            const std::string message = DescribeFailure("main-loop task");
+            if (report) {
+                report(message);
+            } else {
+                Log::Error(message);
+            }
         }
     }
 }

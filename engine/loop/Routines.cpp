@@ -4,6 +4,8 @@
 #include <stdexcept>
 
 #include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/loop/CallbackError.h"
 #include "engine/loop/Time.h"
 
 namespace engine {
@@ -38,10 +40,17 @@ RoutineHandle Routines::Start(Component* owner, Routine routine) {
     r->id = nextId_++;
     r->owner = owner;
     r->owned = owner != nullptr;
+    r->ownerClass = owner != nullptr ? owner->GetType().name : std::string();
     r->routine = std::move(routine);
     Running& ref = *r;
     running_.push_back(std::move(r));
-    Advance(ref);
+    try {
+        Advance(ref);
+    } catch (...) {
+        // Going on after the failed step would run the rest of a routine that broke half way.
+        ref.done = true;
+        throw;
+    }
     return RoutineHandle(ref.id);
 }
 
@@ -127,7 +136,17 @@ bool Routines::WaitOver(const Running& r) const {
     return true;
 }
 
-void Routines::Resume() {
+std::string Routines::Where(const Running& r) const {
+    if (!r.owned) {
+        return "Routine without an owner";
+    }
+    if (const Component* owner = r.owner.Get()) {
+        return DescribeCall("Routine", owner);
+    }
+    return "Routine of " + r.ownerClass + " (destroyed)";
+}
+
+void Routines::Resume(const std::function<void(const std::string&)>& report) {
     // Routines started while resuming wait for the next frame.
     const std::size_t count = running_.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -139,8 +158,18 @@ void Routines::Resume() {
             r.done = true;
             continue;
         }
-        if (WaitOver(r)) {
-            Advance(r);
+        try {
+            if (WaitOver(r)) {
+                Advance(r);
+            }
+        } catch (...) {
+            r.done = true;
+            const std::string message = DescribeFailure(Where(r));
+            if (report) {
+                report(message);
+            } else {
+                Log::Error(message);
+            }
         }
     }
     running_.erase(std::remove_if(running_.begin(), running_.end(), [](const auto& r) { return r->done; }),

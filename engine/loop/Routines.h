@@ -2,12 +2,14 @@
 // Routines: small continuations owned by a component. A routine is a list of steps — actions and waits
 // (frames, seconds of game time, seconds of real time, a condition) — started with StartRoutine. Steps before
 // the first wait run at once; after that the loop resumes the routine at its routine step (after Update) once
-// the wait is over. A routine stops with its owner: nothing runs on a destroyed object.
+// the wait is over. A routine stops with its owner: nothing runs on a destroyed object. A routine whose step
+// throws stops there: at StartRoutine the exception reaches the caller, later the loop reports it.
 //
 //   StartRoutine(this, Routine().WaitFrames(1).Then([this] { BeginDrag(); }));
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -60,8 +62,9 @@ class Routines {
     bool IsRunning(RoutineHandle handle) const;
     std::size_t Count() const;
 
-    // The routine step of the frame loop.
-    void Resume();
+    // The routine step of the frame loop. A routine whose step throws ends there and is reported to
+    // `report` with its owner ("Routine of <class> on <path> failed: ..."); the others still resume.
+    void Resume(const std::function<void(const std::string&)>& report = {});
 
     // The running loop's routines (null when no loop runs).
     static Routines* Current();
@@ -72,6 +75,7 @@ class Routines {
         std::uint64_t id;
         WeakRef<Component> owner;
         bool owned;
+        std::string ownerClass;  // for the report, should the owner be gone by then
         Routine routine;
         std::size_t next = 0;
         // The wait in progress: resume when these are reached.
@@ -83,6 +87,7 @@ class Routines {
     void Advance(Running& r);
     bool WaitOver(const Running& r) const;
     bool OwnerGone(const Running& r) const;
+    std::string Where(const Running& r) const;
 
     const TimeState& time_;
     std::vector<std::unique_ptr<Running>> running_;

@@ -272,5 +272,49 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST_F(BootstrapTest, AThrowingSystemIsReportedByItsOwnClassAndPathAndEndsOnlyThatPass) {
+    FailingSystem* failing = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        MakeFramework({GameStateID::Game});
+        engine::GameObject* state = MakeState("GameState", GameStateID::Game);
+        MakeSystem<SystemA>("A", state);
+        failing = MakeSystem<FailingSystem>("F", state);
+        MakeSystem<SystemB>("B", state);
+    }
+    Frame();  // start-up; the per-frame lists are built at its queue step
+    failing->failUpdate = true;
+    Trace().clear();
+    Frame();
+    Frame();
+
+    ASSERT_EQ(loop.Errors().size(), 2u) << "the game goes on: the next frame fails again";
+    EXPECT_EQ(
+        loop.Errors()[0],
+        "OnUpdate of FailingSystem on /GameState/F failed: update broke (called from Update of Bootstrap "
+        "on /Game)");
+    // The systems after it in that pass are skipped; the late pass still runs.
+    EXPECT_EQ(TraceOf(".OnUpdate"), (Strings{"A.OnUpdate", "F.OnUpdate", "A.OnUpdate", "F.OnUpdate"}));
+    EXPECT_EQ(TraceOf(".OnLateUpdate").size(), 6u);
+}
+
+TEST_F(BootstrapTest, AThrowingOnInitStopsStartUpAndIsReportedByTheSystem) {
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({GameStateID::Menu, GameStateID::Game});
+        MakeSystem<FailingSystem>("F", MakeState("MenuState", GameStateID::Menu))->failInit = true;
+        MakeSystem<SystemB>("B", MakeState("GameState", GameStateID::Game));
+    }
+    Frame();
+    Frame();
+    ASSERT_EQ(loop.Errors().size(), 1u);
+    EXPECT_EQ(loop.Errors()[0],
+              "OnInit of FailingSystem on /MenuState/F failed: init broke (called from Start of Bootstrap on "
+              "/Game)");
+    EXPECT_TRUE(TraceOf("B.OnInit").empty()) << "the later launch state is not entered";
+    EXPECT_THROW(bootstrap->GetCurrentGamestateID(), std::logic_error);
+}
+
 }  // namespace
 }  // namespace framework_test

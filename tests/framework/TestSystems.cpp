@@ -1,5 +1,7 @@
 #include "TestSystems.h"
 
+#include <stdexcept>
+
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
 #include "engine/signals/Signals.h"
@@ -30,6 +32,7 @@ VANTOR_REGISTER_SYSTEM(SystemB)
 VANTOR_REGISTER_SYSTEM(SystemC)
 VANTOR_REGISTER_SYSTEM(SystemD)
 VANTOR_REGISTER_SYSTEM(SystemE)
+VANTOR_REGISTER_SYSTEM(FailingSystem)
 VANTOR_REGISTER_SYSTEM(InitOnlySystem)
 VANTOR_REGISTER_SYSTEM(UpdateBaseSystem)
 VANTOR_REGISTER_SYSTEM(InheritsUpdateSystem)
@@ -44,6 +47,19 @@ ENGINE_REGISTER(MenuScreen)
 VANTOR_REGISTER_SYSTEM(ScreenUserSystem)
 VANTOR_REGISTER_SYSTEM(TutorStepSystem)
 ENGINE_REGISTER(TestSingleton)
+
+void FailingSystem::OnInit() {
+    TraceSystem::OnInit();
+    if (failInit) {
+        throw std::runtime_error("init broke");
+    }
+}
+void FailingSystem::OnUpdate() {
+    TraceSystem::OnUpdate();
+    if (failUpdate) {
+        throw std::runtime_error("update broke");
+    }
+}
 
 void TraceSystem::Note(const char* callback) {
     Trace().push_back(gameObject()->Name() + "." + callback);

@@ -55,6 +55,17 @@ FRAMEWORK_TEST_TRACE_SYSTEM(SystemD)
 FRAMEWORK_TEST_TRACE_SYSTEM(SystemE)
 #undef FRAMEWORK_TEST_TRACE_SYSTEM
 
+// Traces like the others and throws from OnInit or OnUpdate when told to.
+class FailingSystem final : public TraceSystem {
+    ENGINE_OBJECT(FailingSystem, TraceSystem)
+
+  public:
+    bool failInit = false;
+    bool failUpdate = false;
+    void OnInit() override;
+    void OnUpdate() override;
+};
+
 // Overrides OnInit only.
 class InitOnlySystem final : public Vantor::GameSystem {
     ENGINE_OBJECT(InitOnlySystem, Vantor::GameSystem)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,22 @@ TEST_F(LoopFixture, AThrowingComponentIsReportedAndTheFrameGoesOn) {
     EXPECT_NE(loop.Errors()[0].find("Update of Thrower on /bad failed: boom"), std::string::npos)
         << loop.Errors()[0];
     EXPECT_NE(std::find(Trace().begin(), Trace().end(), "good.Update"), Trace().end());
+}
+
+TEST_F(LoopFixture, AFailureEveryFrameKeepsARecentListAndCountsTheRest) {
+    scene.CreateGameObject("bad")->AddComponent<Thrower>();
+    auto previous = engine::Log::SetSink(nullptr);
+    const int frames = static_cast<int>(FrameLoop::kRecentErrorLimit) * 3;
+    for (int i = 0; i < frames; ++i) {
+        Frame();
+    }
+    loop.Queue().Post([] { throw std::runtime_error("queued"); });
+    Frame();
+    engine::Log::SetSink(previous);
+    EXPECT_EQ(loop.Errors().size(), FrameLoop::kRecentErrorLimit);
+    EXPECT_EQ(loop.ErrorCount(), static_cast<std::uint64_t>(frames) + 2);
+    EXPECT_NE(loop.Errors().back().find("main-loop task failed: queued"), std::string::npos)
+        << "a failed queued task is one of the loop's errors too: " << loop.Errors().back();
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/FrameLoop.h"
 
@@ -120,6 +123,59 @@ TEST_F(RoutineFixture, WaitUntilPollsOncePerFrame) {
     Frame();
     EXPECT_TRUE(done);
     EXPECT_EQ(polls, 3);
+}
+
+TEST_F(RoutineFixture, AThrowingRoutineIsReportedWithItsOwnerAndStopsAloneWhileTheGameGoesOn) {
+    engine::GameObject* parent = scene.CreateGameObject("board");
+    auto* owner = scene.CreateGameObject("cell", parent->transform())->AddComponent<Ticker>();
+    ticker->onStart = [this, owner] {
+        engine::StartRoutine(
+            owner,
+            Routine().WaitFrames(1).Then([] { throw std::runtime_error("no such cell"); }).Then([this] {
+                Mark("after the throw");
+            }));
+        engine::StartRoutine(ticker, Routine().WaitFrames(1).Then([this] { Mark("other"); }));
+        engine::StartRoutine(owner,
+                             Routine().WaitUntil([]() -> bool { throw std::runtime_error("bad wait"); }));
+    };
+    auto previous = engine::Log::SetSink(nullptr);
+    Frame();
+    RoutineTrace().clear();
+    Frame();
+    Frame();
+    engine::Log::SetSink(previous);
+
+    ASSERT_EQ(loop.Errors().size(), 2u);
+    EXPECT_EQ(loop.Errors()[0], "Routine of Ticker on /board/cell failed: no such cell");
+    EXPECT_EQ(loop.Errors()[1], "Routine of Ticker on /board/cell failed: bad wait");
+    const auto& trace = RoutineTrace();
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "other 2"), trace.end()) << "the other routine resumed";
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "after the throw 2"), trace.end());
+    EXPECT_EQ(std::find(trace.begin(), trace.end(), "after the throw 3"), trace.end())
+        << "a failed routine stays stopped";
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "update 3"), trace.end()) << "the game goes on";
+    EXPECT_EQ(loop.GetRoutines().Count(), 0u);
+}
+
+TEST_F(RoutineFixture, AStepThatThrowsWhenTheRoutineStartsReachesTheCallerAndEndsTheRoutine) {
+    bool thrown = false;
+    ticker->onStart = [this, &thrown] {
+        try {
+            engine::StartRoutine(
+                ticker,
+                Routine().Then([] { throw std::runtime_error("at once"); }).WaitFrames(1).Then([this] {
+                    Mark("went on");
+                }));
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+    };
+    Frame();
+    Frame();
+    Frame();
+    EXPECT_TRUE(thrown);
+    EXPECT_EQ(std::count(RoutineTrace().begin(), RoutineTrace().end(), "went on 2"), 0);
+    EXPECT_TRUE(loop.Errors().empty());
 }
 
 }  // namespace
