@@ -9,7 +9,6 @@
 
 #include "engine/gfx/Camera.h"
 #include "engine/services/Services.h"
-#include "engine/signals/Signals.h"
 #include "engine/ui/RectTransform.h"
 
 namespace combat_test {
@@ -79,28 +78,14 @@ void CombatTest::TapToStart() {
     ASSERT_TRUE(Game().gameStart);
 }
 
-void CombatTest::PlaceBoughtCell(HexComponent* slot) {
-    slot->hexType = EHexType::player;
-    slot->active = true;
-    slot->currentPeopleCount = static_cast<std::int32_t>(Config().startUnitsUpgrades[0].value);
-    slot->SetHexColor(Config().hexSettings[static_cast<std::size_t>(EHexType::player)].hexColor, nullptr);
-    slot->SetModel();
-    slot->border->SetActive(false);
-    slot->unlockFX->Play();
-    Hexes().RefreshHexData(slot);
-    Hexes().RefreshText(slot);
-    // The tutorial's placing step, and its wait for a cell next to an enemy, end with the placement.
-    auto& tutor = engine::Signals::Get<TutorSignal>();
-    if (Player().tutorState == ETutorState::installHex) {
-        tutor.Dispatch();
-    }
-    if (Player().tutorState == ETutorState::waitingAttackChance) {
-        for (HexComponent* next : engine::Live(slot->neighboringHexs)) {
-            if (next->hexType == EHexType::enemy) {
-                tutor.Dispatch();
-            }
-        }
-    }
+void CombatTest::BuyOnto(const HexComponent* slot, Pointer via) {
+    engine::GameObject* button = Scene().Find("/Canvas/BuyHex/HexButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->ActiveInHierarchy()) << "the buy button shows";
+    PressScreen(button->GetComponent<engine::RectTransform>()->ScreenRect().Center(), via);
+    MoveTo(slot, via);
+    MoveTo(slot, via);
+    Release(via);
 }
 
 HexComponent* CombatTest::Hex(const std::string& name) {
@@ -118,7 +103,11 @@ engine::Vec2 CombatTest::ScreenOf(const HexComponent* hex) {
 }
 
 void CombatTest::Press(const HexComponent* hex, Pointer via) {
-    pointer_ = ScreenOf(hex);
+    PressScreen(ScreenOf(hex), via);
+}
+
+void CombatTest::PressScreen(engine::Vec2 at, Pointer via) {
+    pointer_ = at;
     auto& input = GetRuntime().InputEvents();
     if (via == Pointer::Mouse) {
         input.Add(engine::InputEvent::PointerMove(pointer_));

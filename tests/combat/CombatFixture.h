@@ -41,9 +41,9 @@ class CombatTest : public board_test::BoardTest {
     void StartGameScene(const PlayerData& record = Veteran());
     // Taps the start screen and waits until the camera has glided into play.
     void TapToStart();
-    // Makes a free slot the player's as placing a bought cell does (owner, units, look, production, and the
-    // tutorial's placing steps).
-    void PlaceBoughtCell(HexComponent* slot);
+    // Buys a cell the way a player does: a press on the buy button, the carried cell dragged onto `slot`,
+    // released there.
+    void BuyOnto(const HexComponent* slot, Pointer via = Pointer::Mouse);
 
     HexComponent* Hex(const std::string& name);
     PlayerHexFightSystem& PlayerFight() { return *Boot().GetSystem<PlayerHexFightSystem>(); }
@@ -52,6 +52,7 @@ class CombatTest : public board_test::BoardTest {
 
     // Pointer steps, each followed by one frame.
     void Press(const HexComponent* hex, Pointer via = Pointer::Mouse);
+    void PressScreen(engine::Vec2 at, Pointer via = Pointer::Mouse);
     void MoveTo(const HexComponent* hex, Pointer via = Pointer::Mouse);
     void MoveToScreen(engine::Vec2 at, Pointer via = Pointer::Mouse);
     void Release(Pointer via = Pointer::Mouse);

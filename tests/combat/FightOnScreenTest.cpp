@@ -79,7 +79,8 @@ TEST_F(FightOnScreenTest, AnAttackOnLevelOneTakesTheEnemyCellOnScreenAndTheWinSc
     ASSERT_EQ(own->hexType, EHexType::player);
     ASSERT_EQ(slot->hexType, EHexType::purchased);
     ASSERT_EQ(enemy->hexType, EHexType::enemy);
-    PlaceBoughtCell(slot);
+    BuyOnto(slot);
+    ASSERT_EQ(slot->hexType, EHexType::player) << "bought";
     Frame(70);
     const render::Image before = Shot("1_before_attack");
     const render::Rgba playerColour = Surface(before, Hex("Cell 10"));

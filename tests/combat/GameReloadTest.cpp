@@ -51,7 +51,7 @@ class GameReloadTest : public CombatTest {
     // On level 1 the player's inner cell attacks the enemy over the slot next to it, once that slot is the
     // player's.
     void Attack() {
-        PlaceBoughtCell(Hex("Cell 12"));
+        BuyOnto(Hex("Cell 12"));
         // The first level's tutorial glides the camera to the attack.
         Frame(45);
         Drag({Hex("Cell 11"), Hex("Cell 12"), Hex("Cell 13")});
