@@ -4,7 +4,8 @@
 //   arguments: [--scene PATH]   content path of the scene to open (default: the first of the build list);
 //                               index.html passes "?scene=PATH" from the page's address this way
 //
-// The page can read a few numbers back (Module._hexhold_frame_count() and friends below) to follow the game.
+// The page can read a few numbers back (Module._hexhold_frame_count() and friends below) to follow the game
+// and to find where a world point shows on the screen.
 #include <exception>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include <emscripten/emscripten.h>
 
 #include "engine/core/Log.h"
+#include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/Time.h"
@@ -128,6 +130,18 @@ EMSCRIPTEN_KEEPALIVE int hexhold_screen_width() {
 
 EMSCRIPTEN_KEEPALIVE int hexhold_screen_height() {
     return engine::Screen::Height();
+}
+
+// Where a world point shows on the screen through the main camera, in screen pixels from the bottom-left
+// corner (-1 without a camera), so a page can point at things on the board.
+EMSCRIPTEN_KEEPALIVE float hexhold_world_to_screen_x(float x, float y, float z) {
+    const engine::Camera* camera = engine::Camera::Main();
+    return camera != nullptr ? camera->WorldToScreenPoint(engine::Vec3(x, y, z)).x : -1.0f;
+}
+
+EMSCRIPTEN_KEEPALIVE float hexhold_world_to_screen_y(float x, float y, float z) {
+    const engine::Camera* camera = engine::Camera::Main();
+    return camera != nullptr ? camera->WorldToScreenPoint(engine::Vec3(x, y, z)).y : -1.0f;
 }
 
 }  // extern "C"

@@ -1,0 +1,222 @@
+'use strict';
+// Browser end to end of a fight: headless Chromium as a phone with touch plays the first level as a new player
+// does. A tap starts the level; the buy button is dragged onto the slot next to the enemy; the attack is dragged
+// from the inner player cell over the bought cell onto the enemy. The capture shows in the pixels (the enemy cell
+// turns the player's colour) and in what the game reports (the tutorial's attack step left, the level completed);
+// then the win screen shows its button, and a tap on it starts the next level.
+//
+//   node tests/web/fight.test.js [web build folder]   (default: build/web)
+//
+// Needs the web build (cmake --preset web && cmake --build --preset web) and chromium on PATH (or CHROMIUM=...).
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const {serve} = require('./serve');
+const {launchBrowser, check, expect, run} = require('./harness');
+
+const repo = path.resolve(__dirname, '..', '..');
+const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
+const site = path.join(build, 'app', 'hexhold-web', 'site');
+const outDir = path.join(repo, 'build', 'web-test');
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
+const REFERENCE = {width: 1080, height: 1920, match: 0.5};
+
+// The world positions of level 1's cells, by name, from the level's own file.
+function levelCells() {
+  const level = JSON.parse(fs.readFileSync(path.join(repo, 'content', 'levels', 'level_01.json'), 'utf8'));
+  const cells = {};
+  for (const child of level.children) {
+    if (child.position) cells[child.name] = child.position;
+  }
+  return cells;
+}
+
+// Canvas units (x from the centre, y from the bottom) to CSS pixels from the page's top-left corner.
+function uiToPage(x, y) {
+  const w = PHONE.width * PHONE.deviceScaleFactor;
+  const h = PHONE.height * PHONE.deviceScaleFactor;
+  const m = REFERENCE.match;
+  const s = Math.pow(2, (1 - m) * Math.log2(w / REFERENCE.width) + m * Math.log2(h / REFERENCE.height));
+  return {x: (w / 2 + x * s) / PHONE.deviceScaleFactor, y: (h - y * s) / PHONE.deviceScaleFactor};
+}
+
+// Where a world point shows on the page, through the game's main camera as it stands now.
+async function worldToPage(page, at) {
+  return page.evaluate(([x, y, z]) => {
+    const M = window.Module;
+    const sx = M._hexhold_world_to_screen_x(x, y, z);
+    const sy = M._hexhold_world_to_screen_y(x, y, z);
+    const box = document.getElementById('canvas').getBoundingClientRect();
+    const w = M._hexhold_screen_width();
+    const h = M._hexhold_screen_height();
+    return {x: box.left + (sx * box.width) / w, y: box.top + ((h - sy) * box.height) / h};
+  }, at);
+}
+
+function decodePng(buffer) {
+  let offset = 8, width = 0, height = 0, channels = 0;
+  const idat = [];
+  while (offset < buffer.length) {
+    const length = buffer.readUInt32BE(offset);
+    const type = buffer.toString('ascii', offset + 4, offset + 8);
+    const data = buffer.subarray(offset + 8, offset + 8 + length);
+    if (type === 'IHDR') {
+      width = data.readUInt32BE(0);
+      height = data.readUInt32BE(4);
+      channels = data[9] === 6 ? 4 : 3;
+    } else if (type === 'IDAT') {
+      idat.push(data);
+    }
+    offset += 12 + length;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(idat));
+  const stride = width * channels;
+  const pixels = Buffer.alloc(stride * height);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)];
+    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
+      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
+      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
+      let v = line[x];
+      if (filter === 1) v += a;
+      else if (filter === 2) v += b;
+      else if (filter === 3) v += (a + b) >> 1;
+      else if (filter === 4) {
+        const p = a + b - c;
+        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
+        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      pixels[y * stride + x] = v & 0xff;
+    }
+  }
+  // At a point in CSS pixels.
+  return (point) => {
+    const i = (Math.round(point.y * PHONE.deviceScaleFactor) * width + Math.round(point.x * PHONE.deviceScaleFactor)) * channels;
+    return [pixels[i], pixels[i + 1], pixels[i + 2]];
+  };
+}
+const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+
+async function frames(page, count) {
+  const start = await page.evaluate(() => window.hexhold.frame());
+  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
+}
+async function photo(page, name) {
+  return decodePng(await page.screenshot({path: name ? path.join(outDir, name) : undefined}));
+}
+async function touch(cdp, type, point) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: point ? [{x: point.x, y: point.y, id: 0, radiusX: 1, radiusY: 1, force: 1}] : [],
+  });
+}
+// One finger down at the first point, moving through the others (a few steps each, frames between), then up.
+async function drag(page, cdp, points) {
+  await touch(cdp, 'touchStart', points[0]);
+  await frames(page, 3);
+  for (let i = 1; i < points.length; ++i) {
+    const from = points[i - 1], to = points[i];
+    for (let step = 1; step <= 4; ++step) {
+      const t = step / 4;
+      await touch(cdp, 'touchMove', {x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t});
+      await frames(page, 2);
+    }
+  }
+  await frames(page, 2);
+  await touch(cdp, 'touchEnd', null);
+  await frames(page, 3);
+}
+const events = (page) => page.evaluate(() => window.hexhold.analytics.map((a) => a.name));
+// A point of a cell's hexagon clear of its tower and its count label.
+const surface = (at) => [at[0] - 1.3, at[1], at[2] + 0.9];
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) throw new Error(`no web build in ${site}`);
+  fs.mkdirSync(outDir, {recursive: true});
+  const cells = levelCells();
+  const server = await serve(site);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launchBrowser();
+  try {
+    const context = await browser.newContext({
+      viewport: {width: PHONE.width, height: PHONE.height},
+      deviceScaleFactor: PHONE.deviceScaleFactor,
+      isMobile: true,
+      hasTouch: true,
+    });
+    const page = await context.newPage();
+    const pageErrors = [];
+    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    const cdp = await context.newCDPSession(page);
+    let before = null;
+
+    await check('fight: a new player starts level 1 and buys the slot next to the enemy with a finger', async () => {
+      await page.goto(`${base}/?scene=scenes/game`);
+      await page.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 10, null, {timeout: 60000});
+      await page.touchscreen.tap(PHONE.width / 2, PHONE.height * 0.4);
+      await frames(page, 60);
+      // The buy button: 300 x 260 canvas units, 110 above the bottom edge.
+      await drag(page, cdp, [uiToPage(0, 110 + 130), await worldToPage(page, cells['Cell 12'])]);
+      // The tutorial glides the camera to the attack.
+      await frames(page, 60);
+      const seen = await events(page);
+      expect(seen.includes('tutorial_step1_installHex') && seen.includes('tutorial_step2_waitingAttackChance'),
+          `the placing steps did not end: ${JSON.stringify(seen)}`);
+      before = await photo(page, 'fight-before.png');
+    });
+
+    await check('fight: the attack dragged over the bought cell takes the enemy cell, on screen and in the game', async () => {
+      expect(before !== null, 'no board to attack');
+      const enemy = await worldToPage(page, surface(cells['Cell 13']));
+      const home = await worldToPage(page, surface(cells['Cell 10']));
+      const playerColour = before(home);
+      const enemyBefore = before(enemy);
+      expect(difference(playerColour, enemyBefore) > 120,
+          `the enemy cell ${enemyBefore} looks like the player's ${playerColour} before the attack`);
+      const path = [await worldToPage(page, cells['Cell 11']), await worldToPage(page, cells['Cell 12']),
+        await worldToPage(page, cells['Cell 13'])];
+      await touch(cdp, 'touchStart', path[0]);
+      await frames(page, 3);
+      for (const to of path.slice(1)) {
+        await touch(cdp, 'touchMove', to);
+        await frames(page, 3);
+      }
+      await photo(page, 'fight-dragging.png');
+      await touch(cdp, 'touchEnd', null);
+      // The capture decides the level (its only enemy cell); the board shows it until the win screen comes up.
+      let captured = null;
+      for (let i = 0; i < 200 && captured === null; ++i) {
+        const shot = await photo(page, 'fight-captured.png');
+        if (difference(shot(enemy), playerColour) < 40) captured = shot;
+      }
+      expect(captured !== null, "the enemy cell never showed the player's colour");
+      await page.waitForFunction(() => window.hexhold.analytics.some((a) => a.name === 'level_1_completed'), null,
+          {timeout: 30000});
+      const seen = await events(page);
+      expect(seen.includes('tutorial_step3_attack'), `the attack step did not end: ${JSON.stringify(seen)}`);
+      const scroll = await page.evaluate(() => ({y: window.scrollY, zoom: window.visualViewport.scale}));
+      expect(scroll.y === 0 && scroll.zoom === 1, `the page moved: ${JSON.stringify(scroll)}`);
+    });
+
+    await check('fight: the win screen shows its button, and a tap on it starts level 2', async () => {
+      await frames(page, 90);
+      const shot = await photo(page, 'fight-win.png');
+      // The next button: 680 x 210 reference units centred at 28 % of the height.
+      const next = {x: PHONE.width / 2, y: PHONE.height * (1 - 0.28)};
+      expect(difference(shot(next), [0x30, 0xc0, 0x50]) < 60, `no green button at the thumb: ${shot(next)}`);
+      await page.touchscreen.tap(next.x, next.y);
+      await page.waitForFunction(() => window.hexhold.analytics.some((a) => a.name === 'level_2_started'), null,
+          {timeout: 30000});
+      const errors = await page.evaluate(() => window.hexhold.errors.slice());
+      expect(errors.length === 0 && pageErrors.length === 0, `errors: ${errors.concat(pageErrors).join(' | ')}`);
+    });
+    await context.close();
+  } finally {
+    await browser.close();
+    server.close();
+  }
+}
+
+run(main);
