@@ -135,7 +135,9 @@ void WinFailSystem::Win() {
     if (rewardText != nullptr) {
         rewardText->SetText("+" + NumberText::Float(reward));
     }
-    Vantor::Bootstrap::Instance()->SaveGame();
+    if (Vantor::Bootstrap* bootstrap = Vantor::Bootstrap::Instance()) {
+        bootstrap->SaveGame();
+    }
 }
 
 void WinFailSystem::TimeToShowWinFailScreen(engine::GameObject* screen) {
