@@ -288,3 +288,21 @@ TEST_F(PlayerFightTest, TheCellListenersGoWithTheSystem) {
 
 }  // namespace
 }  // namespace combat_test
+
+namespace combat_test {
+namespace {
+
+TEST_F(PlayerFightTest, UnitsWhoseTargetCellIsGoneAreDroppedWithoutHarm) {
+    StartCombat();
+    Drag(Path({"A", "E1"}));
+    ASSERT_EQ(Game().playerPeoples.size(), 3u);
+    engine::Destroy(Hex("E1")->gameObject());
+    Frame(2);
+    EXPECT_TRUE(Game().playerPeoples.empty());
+    EXPECT_TRUE(UnitsInScene().empty());
+    EXPECT_TRUE(haptics->Played().empty()) << "nothing was captured";
+    EXPECT_TRUE(Errors().empty());
+}
+
+}  // namespace
+}  // namespace combat_test
