@@ -71,14 +71,15 @@ class RecordedProgram {
         GameData* game = runtime_->GetScene().FindObjectOfType<Vantor::Bootstrap>(true)->GameData();
         const engine::Vec3 p =
             engine::Camera::Main(runtime_->GetScene())
-                ->WorldToScreenPoint(game->hexs[static_cast<std::size_t>(index)]->transform()->Position());
+                ->WorldToScreenPoint(
+                    game->hexs[static_cast<std::size_t>(index)].Get()->transform()->Position());
         return {p.x, p.y};
     }
     // The n-th cell of `owner` in list order, -1 when there is none.
     int CellOf(EHexType owner, int n) {
         GameData* game = runtime_->GetScene().FindObjectOfType<Vantor::Bootstrap>(true)->GameData();
         for (std::size_t i = 0; i < game->hexs.size(); ++i) {
-            if (game->hexs[i]->hexType == owner && n-- == 0) {
+            if (game->hexs[i].Get()->hexType == owner && n-- == 0) {
                 return static_cast<int>(i);
             }
         }
