@@ -4,6 +4,9 @@
 //   hexhold-sim --scenario FILE.json [--out REPORT.json]
 //       runs a scenario (docs/scenario-format.md) and prints its report as one JSON document; exit code 0
 //       when it ran to its end, 1 when a limit was reached or the game reported errors, 2 for a bad scenario
+//   hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]
+//       a built-in player plays from a new store, one JSON line per level:
+//       {"level":N,"result":"won"|"lost"|"timeout","seconds":...,"frames":...,"peakUnits":...,"hash":"..."}
 //   hexhold-sim --replay FILE [--content DIR]
 //       plays a recorded attempt and prints its final state hash; exit code 0 when it matches the recorded
 //       one, 1 when it does not, 2 when the recording cannot be played (unreadable, or made with other
@@ -19,6 +22,7 @@
 #include <optional>
 #include <string>
 
+#include "app/playtest/Bot.h"
 #include "app/playtest/Recording.h"
 #include "app/playtest/Replay.h"
 #include "app/playtest/Scenario.h"
@@ -40,6 +44,8 @@ struct Arguments {
     std::string scenario;
     std::string out;
     std::string replay;
+    bool bot = false;
+    playtest::BotOptions botOptions;
     std::string scene;
     int frames = 120;
     std::uint64_t seed = 1;
@@ -51,6 +57,7 @@ struct Arguments {
     std::cerr
         << "hexhold-sim: " << problem << "\n"
         << "usage: hexhold-sim --scenario FILE.json [--out REPORT.json]\n"
+        << "       hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]\n"
         << "       hexhold-sim --replay FILE [--content DIR]\n"
         << "       hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
         << "  scene    a content path such as scenes/demo (default: the first scene of the build list)\n";
@@ -78,6 +85,30 @@ Arguments Parse(int argc, char** argv) {
         };
         if (arg == "--scenario") {
             args.scenario = value();
+        } else if (arg == "--bot") {
+            args.bot = true;
+        } else if (arg == "--levels") {
+            const std::string range = value();
+            const std::size_t dots = range.find("..");
+            if (dots == std::string::npos) {
+                Usage("--levels expects A..B, got '" + range + "'");
+            }
+            args.botOptions.firstLevel = static_cast<int>(ParseNumber(arg, range.substr(0, dots).c_str()));
+            args.botOptions.lastLevel = static_cast<int>(ParseNumber(arg, range.substr(dots + 2).c_str()));
+            if (args.botOptions.firstLevel < 1 || args.botOptions.lastLevel < args.botOptions.firstLevel) {
+                Usage("--levels expects 1 <= A <= B, got '" + range + "'");
+            }
+        } else if (arg == "--max-seconds") {
+            args.botOptions.maxSeconds = static_cast<double>(ParseNumber(arg, value()));
+            if (args.botOptions.maxSeconds < 1) {
+                Usage("--max-seconds expects a whole number of game seconds >= 1");
+            }
+        } else if (arg == "--upgrades") {
+            const std::string mode = value();
+            if (mode != "auto" && mode != "none") {
+                Usage("--upgrades expects auto or none, got '" + mode + "'");
+            }
+            args.botOptions.upgrades = mode == "auto";
         } else if (arg == "--replay") {
             args.replay = value();
         } else if (arg == "--out") {
@@ -187,6 +218,19 @@ int main(int argc, char** argv) {
     }
     if (!args.replay.empty()) {
         return RunReplayFile(args);
+    }
+    if (args.bot) {
+        playtest::BotOptions options = args.botOptions;
+        options.seed = args.seed;
+        try {
+            playtest::PlayLevels(options, [](const playtest::LevelResult& level) {
+                std::cout << level.JsonLine() << std::endl;
+            });
+        } catch (const std::exception& e) {
+            std::cerr << "hexhold-sim: " << e.what() << '\n';
+            return 1;
+        }
+        return 0;
     }
     engine::Log::SetSink([](engine::LogLevel level, std::string_view message) {
         if (level == engine::LogLevel::Info) {

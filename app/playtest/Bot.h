@@ -1,0 +1,42 @@
+#pragma once
+// A built-in player that has only what a person has: it reads the board and the screens and acts through taps
+// and drags on the input path. Competent, not clever: it buys the free slot next to the weakest opponent cell
+// it can reach when it can afford one, attacks a neighbouring opponent cell it outnumbers, and otherwise
+// gathers units from cells away from the front into cells on it. It starts each level from the start screen,
+// follows the tutorial's steps (placing, attacking, panning, zooming) as they come, and goes on through the
+// result screen's button.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace playtest {
+
+struct BotOptions {
+    int firstLevel = 1;  // level numbers as the player sees them
+    int lastLevel = 3;
+    std::uint64_t seed = 1;
+    // Game seconds a level may take before it counts as a timeout.
+    double maxSeconds = 300.0;
+    // Spend money on upgrades between levels (when the game shows an upgrade panel).
+    bool upgrades = true;
+};
+
+struct LevelResult {
+    int level = 0;
+    std::string result;  // "won", "lost" or "timeout"
+    double seconds = 0.0;
+    int frames = 0;
+    int peakUnits = 0;
+    std::string hash;
+
+    // {"level":N,"result":...,"seconds":...,"frames":...,"peakUnits":...,"hash":"..."}
+    std::string JsonLine() const;
+};
+
+// Plays the levels in order from a new store (levels after the first are reached by playing, so a first level
+// above 1 is planted as progress through the game's own save code). Stops after a level that is not won.
+std::vector<LevelResult> PlayLevels(const BotOptions& options,
+                                    const std::function<void(const LevelResult&)>& onLevel = {});
+
+}  // namespace playtest
