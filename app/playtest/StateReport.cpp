@@ -1,5 +1,7 @@
 #include "app/playtest/StateReport.h"
 
+#include "app/playtest/StateHash.h"
+
 #include "board/HexComponent.h"
 #include "board/PeopleComponent.h"
 #include "engine/camera_rig/VirtualCamera.h"
@@ -135,6 +137,7 @@ json CaptureState(Session& session, const ReportOptions& options) {
     }
     engine::Scene& scene = session.Scene();
     state["frame"] = session.FrameCount();
+    state["hash"] = StateHash(scene, session.FrameCount(), session.GameTime());
     state["time"] = session.GameTime();
     PlayerData* player = session.Player();
     state["player"] = player != nullptr ? engine::JsonFieldWriter().Write(*player) : json(nullptr);
