@@ -149,6 +149,11 @@ void main() {
         float head = max(max(Edge(p, a, c), Edge(p, c, top)), Edge(p, top, a));
         float stem = RoundBox(p - vec2(0.0, -0.45 * m), vec2(0.32 * m, 0.55 * m), 0.12 * m);
         d = min(head, stem);
+    } else if (shape == 12) {
+        // cross: the plus turned by 45 degrees
+        vec2 q = vec2(p.x + p.y, p.y - p.x) * 0.70710678;
+        float w = m * 0.17;
+        d = min(RoundBox(q, vec2(m * 0.95, w), w * 0.5), RoundBox(q, vec2(w, m * 0.95), w * 0.5));
     }
     float coverage = clamp(0.5 - d, 0.0, 1.0);
     if (coverage <= 0.0) discard;
@@ -167,9 +172,9 @@ struct ShapeVertex {
 }  // namespace
 
 const std::vector<std::string_view>& UiShapeNames() {
-    static const std::vector<std::string_view> names = {"panel", "pill",   "button",      "coin",
-                                                        "gem",   "hex",    "hex_outline", "circle",
-                                                        "plus",  "person", "clock",       "arrow_up"};
+    static const std::vector<std::string_view> names = {"panel", "pill",        "button", "coin", "gem",
+                                                        "hex",   "hex_outline", "circle", "plus", "person",
+                                                        "clock", "arrow_up",    "cross"};
     return names;
 }
 

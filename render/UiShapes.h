@@ -9,6 +9,7 @@
 //   "hex"          a pointy-top cell with a rim             "hex_outline"  the outline of one
 //   "plus"         a plus sign                              "person"  head and shoulders (a unit)
 //   "clock"        a clock face with hands                  "arrow_up"  an upward arrow (a level up)
+//   "cross"        an x (close)
 // Any other non-empty sprite name is a picture file by content path (SpritePicture.h).
 #include <memory>
 #include <string_view>

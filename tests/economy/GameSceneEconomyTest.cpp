@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
+#include "board/NumberText.h"
 #include "economy/MoneySystem.h"
+#include "economy/UpgradePlayerWindowComponent.h"
 #include "engine/core/DevelopmentBuild.h"
 #include "engine/signals/Signals.h"
 #include "engine/ui/Image.h"
@@ -54,6 +56,26 @@ TEST_F(GameSceneEconomyTest, TheBuyButtonSeesTheGemCountOfTheDispatchThatChanged
     EXPECT_FALSE(button->ActiveSelf()) << "29 gems";
     engine::Signals::Get<AddGemSignal>().Dispatch(1);
     EXPECT_TRUE(button->ActiveSelf()) << "30 gems";
+}
+
+TEST_F(GameSceneEconomyTest, TheUpgradePanelTakesItsClicksAboveTheStartScreen) {
+    PlayerData record;
+    record.money = 150.0f;
+    record.level = 1;
+    StorePlayer(record);
+    StartGameScene();
+    auto* window = Get<UpgradePlayerWindowComponent>("/Canvas/UpgradeWindow");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->upgradeButtons.size(), 3u);
+    window->ShowWindow();
+    Seconds(1.0f);
+    Click(*Get<engine::Button>("/Canvas/UpgradeWindow/StartUnits"));
+    EXPECT_EQ(Player().startUnitsLevel, 1);
+    EXPECT_FLOAT_EQ(StoredPlayer().money, 150.0f - Config().startUnitsUpgrades[1].cost);
+    Seconds(1.0f);
+    EXPECT_FALSE(Game().gameStart) << "the click did not reach the start screen's tap area";
+    EXPECT_EQ(Text("/Canvas/UpgradeWindow/StartUnits/Next"),
+              NumberText::Float(Config().startUnitsUpgrades[2].value));
 }
 
 }  // namespace
