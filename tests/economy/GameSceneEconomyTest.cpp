@@ -3,6 +3,8 @@
 // same signal changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "EconomyFixture.h"
 #include "board/NumberText.h"
 #include "economy/MoneySystem.h"
@@ -76,6 +78,25 @@ TEST_F(GameSceneEconomyTest, TheUpgradePanelTakesItsClicksAboveTheStartScreen) {
     EXPECT_FALSE(Game().gameStart) << "the click did not reach the start screen's tap area";
     EXPECT_EQ(Text("/Canvas/UpgradeWindow/StartUnits/Next"),
               NumberText::Float(Config().startUnitsUpgrades[2].value));
+}
+
+TEST_F(GameSceneEconomyTest, TheCoinDemonstrationFliesCoinsAndLeavesTheMoneyAsItWas) {
+    StartRuntime(1.0 / 60.0, board_test::GameContentRoot());
+    LoadScene("scenes/coin_demo");
+    Frame();
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    float most = 0.0f;
+    int coinFrames = 0;
+    for (int frame = 0; frame < 270; ++frame) {  // one round: four coins, then the spend at 4 s
+        Frame();
+        most = std::max(most, Player().money);
+        coinFrames += Scene().Find("/Canvas/Top/FlyingCoin") != nullptr ? 1 : 0;
+    }
+    EXPECT_GT(coinFrames, 0) << "coins fly under the HUD band";
+    ASSERT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_FLOAT_EQ(most, 100.0f) << "four coins of 25";
+    EXPECT_FLOAT_EQ(Player().money, 0.0f) << "and spent again";
+    EXPECT_FLOAT_EQ(StoredPlayer().money, 0.0f);
 }
 
 }  // namespace
