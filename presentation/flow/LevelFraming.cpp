@@ -27,13 +27,15 @@ void LevelFraming::Describe(engine::Fields& f) {
     f.Field("hudTop", hudTop);
     f.Field("startBottom", startBottom);
     f.Field("playBottom", playBottom);
+    f.Field("hintTop", hintTop);
     f.Field("cellMargin", cellMargin);
     f.Field("maxPlaySize", maxPlaySize);
     f.Field("minPlaySize", minPlaySize);
 }
 
 float LevelFraming::TopBand(const engine::RectTransform* rect) {
-    if (rect == nullptr || !rect->gameObject()->ActiveInHierarchy()) {
+    // Hidden or not: the buy button, say, is hidden until play begins, yet its place must stay clear.
+    if (rect == nullptr) {
         return 0.0f;
     }
     const float height = static_cast<float>(engine::Screen::Height());
@@ -41,7 +43,7 @@ float LevelFraming::TopBand(const engine::RectTransform* rect) {
 }
 
 float LevelFraming::BottomBand(const engine::RectTransform* rect) {
-    if (rect == nullptr || !rect->gameObject()->ActiveInHierarchy()) {
+    if (rect == nullptr) {
         return 0.0f;
     }
     const float height = static_cast<float>(engine::Screen::Height());
@@ -88,16 +90,16 @@ LevelView LevelFraming::FitPoints(const std::vector<engine::Vec3>& points, float
 }
 
 std::optional<LevelFrame> LevelFraming::Fit(const std::vector<engine::WeakRef<HexComponent>>& cells,
-                                            float targetHeight) {
+                                            float targetHeight, bool hintsShown) {
     if (!computed_) {
-        frame_ = Compute(cells, targetHeight);
+        frame_ = Compute(cells, targetHeight, hintsShown);
         computed_ = true;
     }
     return frame_;
 }
 
 std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRef<HexComponent>>& cells,
-                                                float targetHeight) const {
+                                                float targetHeight, bool hintsShown) const {
     if (!fitToLevel || vCam == nullptr) {
         return std::nullopt;
     }
@@ -129,7 +131,7 @@ std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRe
     LevelFrame frame;
     frame.opening =
         FitPoints(board, cellMargin, right, up, aspect, {top, BottomBand(startBottom)}, targetHeight, 0.0f);
-    const Band playBand{top, BottomBand(playBottom)};
+    const Band playBand{hintsShown ? std::max(top, TopBand(hintTop)) : top, BottomBand(playBottom)};
     const LevelView whole =
         FitPoints(board, cellMargin, right, up, aspect, playBand, targetHeight, minPlaySize);
     frame.widestSize = std::max(frame.opening.size, whole.size);

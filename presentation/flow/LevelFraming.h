@@ -6,7 +6,9 @@
 // the tutorial take their views from here:
 //   - the opening view shows every visible cell (plus cellMargin around its centre) between the bottom edge
 //     of `hudTop` and the top edge of `startBottom` (the start prompt), centred in that band;
-//   - the play view is the opening view with `playBottom` as the lower edge, as long as that needs no more
+//   - the play view is the opening view with `playBottom` as the lower edge (and, while the tutorial shows
+//   its
+//     hints, the bottom edge of `hintTop` as the upper one), as long as that needs no more
 //     than maxPlaySize; on a larger board it centres on the player's cells and the opponent cell nearest to
 //     them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag across;
 //   - the pan rectangle reaches every cell's centre and both views' targets, and widestSize is the size that
@@ -44,6 +46,7 @@ class LevelFraming final : public engine::Component {
     engine::RectTransform* hudTop = nullptr;
     engine::RectTransform* startBottom = nullptr;
     engine::RectTransform* playBottom = nullptr;
+    engine::RectTransform* hintTop = nullptr;
     // World units kept clear around a cell's centre (a cell's corners lie 2.5 from it).
     float cellMargin = 3.0f;
     float maxPlaySize = 32.0f;
@@ -54,9 +57,9 @@ class LevelFraming final : public engine::Component {
     // The views for these cells and the current screen; nothing when fitting is off, without a virtual
     // camera or without a visible cell. `targetHeight` is the height the camera target keeps. Worked out on
     // the first call (at the level's start, while the start prompt shows) and kept for the attempt, so every
-    // system sees the same views.
-    std::optional<LevelFrame> Fit(const std::vector<engine::WeakRef<HexComponent>>& cells,
-                                  float targetHeight);
+    // system sees the same views. `hintsShown`: the tutorial shows its hints on this level.
+    std::optional<LevelFrame> Fit(const std::vector<engine::WeakRef<HexComponent>>& cells, float targetHeight,
+                                  bool hintsShown);
 
     void Describe(engine::Fields& f) override;
 
@@ -72,7 +75,7 @@ class LevelFraming final : public engine::Component {
 
   private:
     std::optional<LevelFrame> Compute(const std::vector<engine::WeakRef<HexComponent>>& cells,
-                                      float targetHeight) const;
+                                      float targetHeight, bool hintsShown) const;
 
     bool computed_ = false;
     std::optional<LevelFrame> frame_;

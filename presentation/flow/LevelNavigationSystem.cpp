@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/signals/Signals.h"
+#include "presentation/flow/TutorialSystem.h"
 
 VANTOR_REGISTER_SYSTEM(LevelNavigationSystem)
 
@@ -30,7 +31,8 @@ void LevelNavigationSystem::OnInit() {
     if (cameraTaget != nullptr) {
         startCameraTargetPos = cameraTaget->Position();
         if (framing != nullptr) {
-            if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, startCameraTargetPos.y)) {
+            if (const std::optional<LevelFrame> frame =
+                    framing->Fit(game->hexs, startCameraTargetPos.y, TutorialSystem::ShowsHints(*player))) {
                 // The scene's rectangle stays the least: a small board keeps room for the tutorial's pan.
                 levelBounds = glm::max(levelBounds, frame->panBounds);
                 zoomOutMax = std::max(zoomOutMax, frame->widestSize);

@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "engine/signals/Signals.h"
 #include "engine/tween/TweenManager.h"
+#include "presentation/flow/TutorialSystem.h"
 
 VANTOR_REGISTER_SYSTEM(TapToStartSystem)
 
@@ -27,7 +28,8 @@ void TapToStartSystem::OnInit() {
     playTarget_ = config->gameCameraPos;
     playSize_ = cameraOrtographicSize;
     if (framing != nullptr && cameraTarget != nullptr) {
-        if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, cameraTarget->Position().y)) {
+        if (const std::optional<LevelFrame> frame =
+                framing->Fit(game->hexs, cameraTarget->Position().y, TutorialSystem::ShowsHints(*player))) {
             cameraTarget->SetPosition(frame->opening.target);
             if (vCam != nullptr) {
                 vCam->SetOrthographicSize(frame->opening.size);

@@ -40,6 +40,15 @@ void TutorialSystem::OnDestroy() {
     subscribedButton_ = nullptr;
 }
 
+bool TutorialSystem::ShowsHints(const PlayerData& progress) {
+    if (progress.level == 0) {
+        return true;
+    }
+    // waitingLevel_3 moves on to the navigation steps when the third level starts.
+    return progress.tutorState != ETutorState::endTutorial &&
+           (progress.tutorState != ETutorState::waitingLevel_3 || progress.level == 2);
+}
+
 TutorStep* TutorialSystem::Entry(ETutorState state) {
     const auto index = static_cast<std::size_t>(state);
     return index < tutorialSteps.size() ? &tutorialSteps[index] : nullptr;
@@ -102,7 +111,8 @@ void TutorialSystem::MoveCamera() {
     engine::Vec3 target = config->gameCameraPos;
     float size = kAttackCameraSize;
     if (framing != nullptr && cameraTarget != nullptr) {
-        if (const std::optional<LevelFrame> frame = framing->Fit(game->hexs, cameraTarget->Position().y)) {
+        if (const std::optional<LevelFrame> frame =
+                framing->Fit(game->hexs, cameraTarget->Position().y, TutorialSystem::ShowsHints(*player))) {
             target = frame->play.target;
             size = frame->play.size;
         }

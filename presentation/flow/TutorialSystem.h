@@ -57,6 +57,10 @@ class TutorialSystem final : public Vantor::GameSystem {
 
     void Describe(engine::Fields& f) override;
 
+    // Whether the tutorial shows its hints on the level this progress starts: the first level always
+    // (it starts the tutorial over), and any later level whose start finds the tutorial unfinished.
+    static bool ShowsHints(const PlayerData& progress);
+
   private:
     // Hides both hands now and starts the current step's hand kHandDelaySeconds later.
     void SetAnimationState();

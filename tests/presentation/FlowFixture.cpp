@@ -6,6 +6,7 @@
 #include "engine/gfx/Screen.h"
 #include "engine/input/InputEvent.h"
 #include "presentation/flow/TapToStartSystem.h"
+#include "presentation/flow/TutorialSystem.h"
 
 namespace flow_test {
 
@@ -109,7 +110,9 @@ engine::Transform& FlowTest::CameraTarget() {
 LevelView FlowTest::PlayView() {
     LevelFraming* framing = Find("/CameraTarget")->GetComponent<LevelFraming>();
     const std::optional<LevelFrame> frame =
-        framing != nullptr ? framing->Fit(Game().hexs, CameraTarget().Position().y) : std::nullopt;
+        framing != nullptr
+            ? framing->Fit(Game().hexs, CameraTarget().Position().y, TutorialSystem::ShowsHints(Player()))
+            : std::nullopt;
     if (frame) {
         return frame->play;
     }

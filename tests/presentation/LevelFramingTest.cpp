@@ -2,6 +2,7 @@
 // on a landscape window, and plays with the player's cells and an opponent in view.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "FlowFixture.h"
@@ -11,6 +12,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "presentation/flow/TutorialSystem.h"
 
 namespace flow_test {
 namespace {
@@ -75,6 +77,12 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             ASSERT_GT(cells, 0) << where;
 
             TapToStartAndGlide();
+            // In play the buy button sits at the bottom, and on the tutorial's levels its hints below the
+            // HUD.
+            const float buy = RectOf("/Canvas/BuyHex").Max().y;
+            const float top = TutorialSystem::ShowsHints(Player())
+                                  ? std::min(hud, RectOf("/Canvas/Tutor/PlaceHint").min.y)
+                                  : hud;
             int own = 0;
             int opponents = 0;
             int shown = 0;
@@ -82,7 +90,7 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
                 if (!hex->gameObject()->ActiveInHierarchy()) {
                     continue;
                 }
-                const bool visible = Shows(*hex, 0.0f, hud);
+                const bool visible = Shows(*hex, buy, top);
                 shown += visible ? 1 : 0;
                 if (hex->hexType == EHexType::player) {
                     EXPECT_TRUE(visible) << where << ": own " << hex->gameObject()->Name() << " in play";

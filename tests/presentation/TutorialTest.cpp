@@ -61,7 +61,7 @@ TEST_F(TutorialTest, TheFirstLevelStartsOverAndShowsThePlacingHandASecondAfterTh
     EXPECT_FALSE(InstallHand().gameObject()->ActiveSelf()) << "the hand waits one second";
     Frame(12);
     ASSERT_TRUE(InstallHand().gameObject()->ActiveInHierarchy());
-    const Vec3 button = Find("/Canvas/Tutor/BuyButtonSpot")->transform()->Position();
+    const Vec3 button = Find("/Canvas/BuyHex/HexButton")->transform()->Position();
     EXPECT_EQ(InstallHand().startPointPosition, Pointing(button));
     EXPECT_LT(glm::distance(InstallHand().endPointPosition, ProjectedAnchor(Game().level->instalHexTutor)),
               0.5f);
