@@ -1,17 +1,24 @@
 // The browser program: the page's canvas, the content preloaded at /content, the frame loop on the browser's
 // animation frames with the real clock, and the renderer in its render step.
 //
-//   arguments: [--scene PATH]   content path of the scene to open (default: the first of the build list);
+//   arguments: [--bot LEVEL SEED]    plays one level with the built-in player, prints "bot: " and its line;
+//                                    index.html passes "?bot=LEVEL&seed=SEED" this way
+//              [--scene PATH]   content path of the scene to open (default: the first of the build list);
 //                               index.html passes "?scene=PATH" from the page's address this way
 //
 // The page can read a few numbers back (Module._hexhold_frame_count() and friends below) to follow the game
 // and to find where a world point shows on the screen.
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <emscripten/emscripten.h>
+
+#include "app/playtest/Bot.h"
 
 #include "engine/core/Log.h"
 #include "engine/gfx/Camera.h"
@@ -150,12 +157,36 @@ int main(int argc, char** argv) {
     platform::InstallConsoleLog();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string scene;
+    std::optional<playtest::BotOptions> bot;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--scene" && i + 1 < args.size()) {
             scene = args[++i];
+        } else if (args[i] == "--bot" && i + 2 < args.size()) {
+            // The built-in player on the browser build, headless, for the determinism check: the same seed
+            // must give the same lines as the desktop's hexhold-sim --bot.
+            bot.emplace();
+            bot->firstLevel = bot->lastLevel = std::atoi(args[++i].c_str());
+            bot->seed = static_cast<std::uint64_t>(std::strtoull(args[++i].c_str(), nullptr, 10));
+            bot->contentRoot = kContentRoot;
         } else {
             engine::Log::Warning("hexhold: ignoring the argument '" + args[i] + "'");
         }
+    }
+    if (bot) {
+        if (bot->firstLevel < 1) {
+            engine::Log::Error("hexhold: --bot needs a level number >= 1");
+            return 1;
+        }
+        try {
+            playtest::PlayLevels(*bot, [](const playtest::LevelResult& level) {
+                std::printf("bot: %s\n", level.JsonLine().c_str());
+                std::fflush(stdout);
+            });
+        } catch (const std::exception& e) {
+            engine::Log::Error(std::string("hexhold: the bot stopped: ") + e.what());
+            return 1;
+        }
+        return 0;
     }
     try {
         // Lives as long as the page: the main loop below outlasts main().

@@ -394,6 +394,7 @@ std::vector<LevelResult> PlayLevels(const BotOptions& options,
                                     const std::function<void(const LevelResult&)>& onLevel) {
     Session::Options sessionOptions;
     sessionOptions.seed = options.seed;
+    sessionOptions.contentRoot = options.contentRoot;
     Session session(sessionOptions);
     if (options.firstLevel > 1) {
         PlayerData progress;

@@ -20,6 +20,8 @@ struct BotOptions {
     double maxSeconds = 300.0;
     // Spend money on upgrades between levels (when the game shows an upgrade panel).
     bool upgrades = true;
+    // Empty: the game's content folder.
+    std::string contentRoot;
 };
 
 struct LevelResult {
