@@ -15,7 +15,7 @@ ENGINE_REGISTER(LevelFraming)
 
 namespace {
 
-// The band may not take more than this of the screen, whatever the layout says.
+// The two bands may not take more than this of the screen together.
 constexpr float kMaxBands = 0.8f;
 
 }  // namespace
@@ -65,10 +65,11 @@ LevelView LevelFraming::FitPoints(const std::vector<engine::Vec3>& points, float
         vMin = std::min(vMin, v - margin);
         vMax = std::max(vMax, v + margin);
     }
-    const float total = band.top + band.bottom;
-    if (total > kMaxBands) {
-        band.top *= kMaxBands / total;
-        band.bottom *= kMaxBands / total;
+    if (band.top + band.bottom > kMaxBands) {
+        // Too little would be left for the board (a tall panel on a landscape screen): the bottom band gives
+        // way and what lies there overlays the board for the moment it shows.
+        band.bottom = 0.0f;
+        band.top = std::min(band.top, kMaxBands);
     }
     // Half the view's height is the size; the free band is the screen less the two bands.
     const float free = 1.0f - band.top - band.bottom;

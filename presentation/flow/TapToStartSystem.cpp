@@ -1,14 +1,18 @@
 #include "presentation/flow/TapToStartSystem.h"
 
+#include "economy/UpgradePlayerWindowComponent.h"
 #include "engine/core/Fields.h"
 #include "engine/signals/Signals.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "presentation/flow/TutorialSystem.h"
 
 VANTOR_REGISTER_SYSTEM(TapToStartSystem)
 
 void TapToStartSystem::Describe(engine::Fields& f) {
     GameSystem::Describe(f);
+    f.Field("upgradeWindow", upgradeWindow);
     f.Field("buyHexButton", buyHexButton);
     f.Field("tapToStart", tapToStart);
     f.Field("startGameButton", startGameButton);
@@ -25,6 +29,12 @@ void TapToStartSystem::OnInit() {
         startGameButton->onClick.AddListener(this, &TapToStartSystem::MoveCameraToStartPoint);
         subscribedButton_ = startGameButton;
     }
+    addGemSignal->Dispatch(0);
+    if (player->level != 0 && upgradeWindow != nullptr) {
+        upgradeWindow->ShowWindow();
+        LiftPromptAbovePanel();
+    }
+    // The views are fitted once the prompt has its place: the board opens above it.
     playTarget_ = config->gameCameraPos;
     playSize_ = cameraOrtographicSize;
     if (framing != nullptr && cameraTarget != nullptr) {
@@ -38,7 +48,26 @@ void TapToStartSystem::OnInit() {
             playSize_ = frame->play.size;
         }
     }
-    addGemSignal->Dispatch(0);
+}
+
+void TapToStartSystem::LiftPromptAbovePanel() {
+    engine::RectTransform* panel = upgradeWindow->rect;
+    engine::RectTransform* prompt =
+        tapToStart != nullptr ? tapToStart->GetComponent<engine::RectTransform>() : nullptr;
+    const engine::Canvas* canvas = engine::Canvas::Of(tapToStart);
+    if (panel == nullptr || prompt == nullptr || canvas == nullptr) {
+        return;
+    }
+    const float scale = canvas->ScaleFactor();
+    // The panel is still on its way in: its top edge once it is in, in screen pixels.
+    const float panelTop =
+        panel->ScreenRect().Max().y + (upgradeWindow->showPosition.y - panel->AnchoredPosition().y) * scale;
+    const float wanted = panelTop + kPromptGap * scale;
+    const float bottom = prompt->ScreenRect().min.y;
+    if (bottom < wanted) {
+        prompt->SetAnchoredPosition(prompt->AnchoredPosition() +
+                                    engine::Vec2(0.0f, (wanted - bottom) / scale));
+    }
 }
 
 void TapToStartSystem::OnDestroy() {
@@ -54,6 +83,9 @@ void TapToStartSystem::MoveCameraToStartPoint() {
     }
     if (startGameButton != nullptr) {
         startGameButton->gameObject()->SetActive(false);
+    }
+    if (upgradeWindow != nullptr) {
+        upgradeWindow->HideWindow();
     }
     auto& tweens = engine::TweenManager::Instance();
     const engine::WeakRef<TapToStartSystem> self(this);

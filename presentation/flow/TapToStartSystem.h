@@ -7,6 +7,8 @@
 // navigation camera wait for it), the buy-cell button appears, the gem counter is refreshed, and on the third
 // level a tutorial waiting for it moves on to its navigation steps.
 //
+// The prompt sits above the upgrade panel when the panel slides in, so the panel never hides it.
+//
 // The intro runs at most once per scene: the start area is hidden on the first tap and nothing resets
 // gameStart (a new attempt reloads the scene and brings a new GameData).
 #include "engine/camera_rig/VirtualCamera.h"
@@ -17,6 +19,8 @@
 #include "model/GameSignals.h"
 #include "presentation/flow/LevelFraming.h"
 
+class UpgradePlayerWindowComponent;
+
 class TapToStartSystem final : public Vantor::GameSystem {
     ENGINE_OBJECT(TapToStartSystem, Vantor::GameSystem)
 
@@ -24,8 +28,11 @@ class TapToStartSystem final : public Vantor::GameSystem {
     static constexpr float kGlideSeconds = 0.6f;
     // PlayerData::level of the level whose start moves the tutorial on to its navigation steps.
     static constexpr std::int32_t kNavigationTutorialLevel = 2;
+    // Canvas units between the upgrade panel's top and the prompt.
+    static constexpr float kPromptGap = 30.0f;
 
     // Scene references (each may be left out; what is missing is skipped).
+    UpgradePlayerWindowComponent* upgradeWindow = nullptr;
     engine::GameObject* buyHexButton = nullptr;
     engine::GameObject* tapToStart = nullptr;
     engine::Button* startGameButton = nullptr;
@@ -52,6 +59,8 @@ class TapToStartSystem final : public Vantor::GameSystem {
   private:
     // The end of the glide: the level runs.
     void StartPlay();
+    // Moves the prompt up so that it stays visible above the upgrade panel once the panel is in.
+    void LiftPromptAbovePanel();
 
     engine::WeakRef<engine::Button> subscribedButton_;
     engine::Vec3 playTarget_{0.0f};

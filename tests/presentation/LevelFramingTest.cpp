@@ -64,7 +64,11 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             StartLevel(level, ETutorState::endTutorial);
             Frame();
             const float hud = RectOf("/Canvas/Top").min.y;
-            const float prompt = RectOf("/Canvas/StartScreen/TapToStart").Max().y;
+            // The board opens above the start prompt (which sits above the upgrade panel from the second
+            // level on); on a landscape screen that panel is too tall to leave room, so there the cells need
+            // only clear the HUD and the panel covers the board's lower part until the tap.
+            const bool panelTooTall = level > 0 && screen.x > screen.y;
+            const float prompt = panelTooTall ? 0.0f : RectOf("/Canvas/StartScreen/TapToStart").Max().y;
             int cells = 0;
             for (const HexComponent* hex : engine::Live(Game().hexs)) {
                 if (!hex->gameObject()->ActiveInHierarchy()) {

@@ -190,7 +190,12 @@ TEST_F(LevelNavigationTest, TheNavigationStepsPassOnceTheirGoalIsReached) {
     const int start = steps;
     TouchDrag(ScreenCentre(), ScreenCentre() + Vec2(0, 60), 2);
     EXPECT_EQ(steps, start) << "a short pan is not enough";
-    TouchDrag(ScreenCentre(), ScreenCentre() + Vec2(0, 1200), 30);
+    // Far across the board, whichever way leaves room inside the bounds; the step passes once.
+    TouchDrag(ScreenCentre() + Vec2(0, -600), ScreenCentre() + Vec2(0, 700), 30);
+    if (Player().tutorState == ETutorState::navigationMove) {
+        TouchDrag(ScreenCentre() + Vec2(0, 700), ScreenCentre() + Vec2(0, -600), 30);
+        TouchDrag(ScreenCentre() + Vec2(0, 700), ScreenCentre() + Vec2(0, -600), 30);
+    }
     EXPECT_EQ(steps, start + 1);
     ASSERT_EQ(Player().tutorState, ETutorState::naviationZoomIn);
     EXPECT_GT(glm::distance(CameraTarget().Position(), Nav().startCameraTargetPos), 35.0f);

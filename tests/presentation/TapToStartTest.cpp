@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "FlowFixture.h"
+#include "economy/UpgradePlayerWindowComponent.h"
 #include "engine/loop/Time.h"
+#include "engine/ui/RectTransform.h"
 #include "model/GameSignals.h"
 #include "presentation/flow/TapToStartSystem.h"
 
@@ -28,6 +30,8 @@ class TapToStartTest : public FlowTest {
 TEST_F(TapToStartTest, TheLevelStartsWhenTheGlideEndsSixTenthsOfASecondAfterTheTap) {
     StartLevel(0, ETutorState::installHex, [this] { Count(); });
     EXPECT_TRUE(Find("/Canvas/StartScreen/TapToStart")->ActiveInHierarchy());
+    EXPECT_FALSE(Scene().FindObjectOfType<UpgradePlayerWindowComponent>()->show)
+        << "never on the first level";
     EXPECT_EQ(gemRefreshes, std::vector<std::int32_t>{0}) << "the counter is shown once at start-up";
     Frame(30);
     EXPECT_FALSE(Game().gameStart) << "nothing runs before the tap";
@@ -76,10 +80,17 @@ TEST_F(TapToStartTest, OnlyTheThirdLevelsStartMovesATutorialWaitingForItOnExactl
     for (const Case& c : cases) {
         tutorSteps = 0;
         StartLevel(c.level, c.state, [this] { Count(); });
-        Frame(10);
+        Frame(30);
         EXPECT_EQ(tutorSteps, 0) << "level " << c.level << ": not before the tap";
+        // From the second level on the upgrade panel is in, with the prompt above it.
+        auto* panel = Scene().FindObjectOfType<UpgradePlayerWindowComponent>();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->show) << "level " << c.level;
+        const auto* prompt = Find("/Canvas/StartScreen/TapToStart")->GetComponent<engine::RectTransform>();
+        EXPECT_GE(prompt->ScreenRect().min.y, panel->rect->ScreenRect().Max().y) << "level " << c.level;
         TapToStartAndGlide();
         Frame(30);
+        EXPECT_FALSE(panel->show) << "the tap slides the panel away";
         EXPECT_EQ(tutorSteps, c.steps) << "level " << c.level << ", state " << static_cast<int>(c.state);
         engine::Signals::Get<AddGemSignal>().RemoveListener(this, "count");
         engine::Signals::Get<TutorSignal>().RemoveListener(this, "count");
