@@ -38,6 +38,13 @@ void LevelNavigationSystem::OnInit() {
                 zoomOutMax = std::max(zoomOutMax, frame->widestSize);
             }
         }
+        if (player->tutorState <= ETutorState::navigationMove) {
+            // While the pan lesson is ahead, every direction leaves room to pass it, so a player who happens
+            // to drag towards the near edge of the rectangle is not stopped short of the goal.
+            const float room = kPanStepDistance + kPanLessonSlack;
+            levelBounds.x = std::max(levelBounds.x, std::abs(startCameraTargetPos.x) + room);
+            levelBounds.y = std::max(levelBounds.y, std::abs(startCameraTargetPos.z) + room);
+        }
     }
 }
 

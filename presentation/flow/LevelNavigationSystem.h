@@ -30,6 +30,9 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     static constexpr float kPinchFactor = 0.02f;
     static constexpr float kWheelFactor = 20.0f;
     static constexpr float kPanStepDistance = 35.0f;
+    // World units beyond kPanStepDistance the pan rectangle leaves in every direction while the pan lesson
+    // is ahead.
+    static constexpr float kPanLessonSlack = 5.0f;
     static constexpr float kZoomInStepSize = 25.0f;
     static constexpr float kZoomOutStepSize = 35.0f;
 
