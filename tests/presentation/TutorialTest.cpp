@@ -8,9 +8,12 @@
 #include "board/HexComponent.h"
 #include "board/LevelComponent.h"
 #include "engine/core/LiveRefs.h"
+#include "engine/gfx/Animator.h"
 #include "engine/gfx/Camera.h"
 #include "engine/signals/Signals.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/RectTransform.h"
+#include "presentation/flow/CreativeHand.h"
 #include "presentation/flow/TutorialHand.h"
 #include "presentation/flow/TutorialSystem.h"
 
@@ -210,6 +213,34 @@ TEST_F(TutorialTest, ProductionRunsOnlyBetweenTheLessonsAndAfterThem) {
         const bool produces = state == ETutorState::waitingLevel_3 || state == ETutorState::endTutorial;
         EXPECT_EQ(units() != before, produces) << static_cast<int>(state);
     }
+}
+
+}  // namespace
+}  // namespace flow_test
+
+namespace flow_test {
+namespace {
+
+TEST_F(TutorialTest, ThePointerHandFollowsTheFingerAndClicksOnEachPress) {
+    StartLevel(1, ETutorState::endTutorial);
+    engine::GameObject* canvas = Find("/Canvas");
+    engine::GameObject* hand = Scene().CreateGameObject("PointerHand", canvas->transform());
+    hand->AddComponent<engine::RectTransform>();
+    auto* animator = hand->AddComponent<engine::Animator>();
+    hand->AddComponent<CreativeHand>();
+    Frame();
+    auto& in = GetRuntime().InputEvents();
+    const Vec2 at(300, 500);
+    in.Add(engine::InputEvent::TouchBegin(4, at));
+    Frame();
+    EXPECT_EQ(hand->transform()->Position(), Vec3(350, 450, 0)) << "the fingertip on the finger";
+    EXPECT_EQ(animator->TriggerHistory(), std::vector<std::string>{"Click"});
+    in.Add(engine::InputEvent::TouchMove(4, at + Vec2(100, 20)));
+    Frame();
+    EXPECT_EQ(hand->transform()->Position(), Vec3(450, 470, 0));
+    in.Add(engine::InputEvent::TouchEnd(4, at + Vec2(100, 20)));
+    Frame();
+    EXPECT_EQ(animator->TriggerHistory().size(), 1u) << "one click per press";
 }
 
 }  // namespace
