@@ -2,7 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "framework/BootstrapAccess.h"
-#include "framework/SaveExtension.h"
+#include "framework/Store.h"
 
 namespace Vantor {
 
@@ -29,11 +29,11 @@ void PlayerDataInstaller::Process() {
 }
 
 std::unique_ptr<PlayerData> PlayerDataInstaller::Load() {
-    return SaveExtension::Load(saveKey, std::make_unique<PlayerData>());
+    return slot_.Load(std::make_unique<PlayerData>(), Tools::Store::Current());
 }
 
 void PlayerDataInstaller::Save() {
-    SaveExtension::Save(*data_, saveKey);
+    slot_.Save(*data_, Tools::Store::Current());
 }
 
 }  // namespace Vantor

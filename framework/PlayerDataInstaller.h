@@ -1,10 +1,13 @@
 #pragma once
 // Loads the player's record from the preference store under "saveKey" (a new record with the defaults when
 // there is none, or when the stored one cannot be read), offers it for injection, and writes it whole on
-// every save event of the bootstrap. Order 2.
+// every save event of the bootstrap. Order 2. A stored record that cannot be read is copied to
+// "saveKey.unreadable" before the first save replaces it; a save the store refuses is reported and never ends
+// the game (see SaveSlot).
 #include <memory>
 
 #include "framework/Installer.h"
+#include "framework/SaveSlot.h"
 #include "model/PlayerData.h"
 
 namespace Vantor {
@@ -33,6 +36,7 @@ class PlayerDataInstaller final : public Installer {
     std::unique_ptr<PlayerData> HandlePlayerData() { return Load(); }
 
     PlayerData* data_ = nullptr;
+    SaveSlot slot_{saveKey};
 };
 
 }  // namespace Vantor

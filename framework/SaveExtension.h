@@ -5,7 +5,8 @@
 //
 // Loading trusts nothing it reads: an entry that is not Base64, or does not hold a whole record of the type,
 // is reported once per load with a warning and the default is used; the entry stays as it is until the next
-// save replaces it. Loading never writes.
+// save replaces it. Loading never writes. A record loaded once and saved many times belongs in a SaveSlot,
+// which keeps such an entry aside and survives writes the store refuses.
 #include <memory>
 #include <string>
 #include <string_view>

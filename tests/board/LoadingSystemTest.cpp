@@ -12,6 +12,8 @@
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/PrefabInstantiate.h"
 #include "engine/services/Services.h"
+#include "framework/PlayerDataInstaller.h"
+#include "support/RefusingStore.h"
 
 namespace board_test {
 namespace {
@@ -184,6 +186,25 @@ TEST_F(LoadingSystemTest, TheFirstStartIsReportedOnceTheServiceIsReadyThenOnlyTh
     EXPECT_EQ(analytics->Names(), std::vector<std::string>{"level_3_started"});
     Frame(10);
     EXPECT_EQ(analytics->Events().size(), 1u);
+}
+
+// The first-launch save runs in a routine: a store that refuses it (another program holds the database)
+// must not end the game, and the next save request writes the record.
+TEST_F(LoadingSystemTest, AFirstLaunchSaveTheStoreRefusesLeavesTheGameRunning) {
+    hexhold_test::RefusingStore refusing;
+    refusing.refuse = true;
+    Vantor::Tools::Store::Scope scope(refusing);
+    StartGame();
+    Frame(120);
+    EXPECT_TRUE(Errors().empty()) << Errors()[0];
+    EXPECT_GE(refusing.refused, 1);
+    EXPECT_FALSE(refusing.HasKey(Vantor::PlayerDataInstaller::saveKey));
+    EXPECT_EQ(analytics->Names(),
+              (std::vector<std::string>{"first_game_launch", "tutorial_started", "level_1_started"}));
+
+    refusing.refuse = false;
+    Boot().SaveGame();
+    EXPECT_TRUE(refusing.HasKey(Vantor::PlayerDataInstaller::saveKey));
 }
 
 TEST_F(LoadingSystemTest, InitLevelListsOneFreshEntryPerOpponentInTheOrderOfTheirFirstCells) {

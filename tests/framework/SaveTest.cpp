@@ -14,6 +14,7 @@
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
 #include "model/PlayerData.h"
+#include "support/RefusingStore.h"
 
 namespace framework_test {
 namespace {
@@ -113,6 +114,33 @@ TEST_P(UnreadableEntryTest, FallsBackToTheDefaults) {
     EXPECT_EQ(store.GetString("saveKey", ""), GetParam().text);
 }
 
+// The game's own start-up and saves: the unreadable text survives under a second key, copied once.
+TEST_P(UnreadableEntryTest, TheInstallerKeepsItUnderASecondKeyBeforeTheFirstSaveReplacesIt) {
+    store.SetString("saveKey", GetParam().text);
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+    }
+    Frame();
+    EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
+    ASSERT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_NE(Logged(engine::LogLevel::Warning)[0].find("'saveKey.unreadable'"), std::string::npos)
+        << Logged(engine::LogLevel::Warning)[0];
+    EXPECT_FALSE(store.HasKey("saveKey.unreadable")) << "loading writes nothing";
+
+    bootstrap->PlayerData()->money = 3.0f;
+    bootstrap->SaveGame();
+    EXPECT_EQ(store.GetString("saveKey.unreadable", "absent"), GetParam().text);
+    EXPECT_EQ(SaveExtension::Load("saveKey", std::make_unique<PlayerData>())->money, 3.0f);
+
+    // The copy is made once: later saves leave it alone, whatever became of it.
+    store.SetString("saveKey.unreadable", "looked at");
+    bootstrap->SaveGame();
+    EXPECT_EQ(store.GetString("saveKey.unreadable", ""), "looked at");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, UnreadableEntryTest,
     ::testing::Values(UnreadableCase{"NotBase64", "not base64!"}, UnreadableCase{"Empty", ""},
@@ -147,6 +175,59 @@ TEST_F(SaveTest, TheInstallerLoadsTheStoredRecordAndWritesItOnEverySave) {
     bootstrap->SaveGame();
     auto stored = SaveExtension::Load("saveKey", std::make_unique<PlayerData>());
     EXPECT_EQ(stored->money, 1.0f);
+}
+
+// A locked database or a full browser storage: the game runs on, the stored record stays, saving resumes.
+TEST_F(SaveTest, ASaveTheStoreRefusesIsReportedOnceKeepsTheStoredRecordAndTheNextSaveTriesAgain) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    SaveExtension::Save(Progress(), "saveKey", refusing);
+    const std::string before = refusing.GetString("saveKey", "");
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+    }
+    Frame();
+    refusing.refuse = true;
+    bootstrap->PlayerData()->money = 1.0f;
+    EXPECT_NO_THROW(bootstrap->SaveGame());
+    EXPECT_NO_THROW(bootstrap->SaveGame());
+    EXPECT_EQ(refusing.refused, 2) << "every save request tries again";
+    ASSERT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_NE(Logged(engine::LogLevel::Warning)[0].find("cannot save 'saveKey'"), std::string::npos);
+    EXPECT_NE(Logged(engine::LogLevel::Warning)[0].find("database is locked"), std::string::npos);
+    EXPECT_EQ(refusing.GetString("saveKey", ""), before);
+    Frame();
+
+    refusing.refuse = false;
+    bootstrap->SaveGame();
+    EXPECT_EQ(SaveExtension::Load("saveKey", std::make_unique<PlayerData>(), refusing)->money, 1.0f);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+}
+
+// Until the unreadable text is safe under its second key, the entry itself is not replaced.
+TEST_F(SaveTest, AnUnreadableEntryIsNotReplacedWhileItsCopyCannotBeWritten) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    refusing.SetString("saveKey", "damaged");
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+    }
+    Frame();
+    refusing.refuse = true;
+    bootstrap->SaveGame();
+    EXPECT_EQ(refusing.GetString("saveKey", ""), "damaged");
+    EXPECT_FALSE(refusing.HasKey("saveKey.unreadable"));
+
+    refusing.refuse = false;
+    bootstrap->SaveGame();
+    EXPECT_EQ(refusing.GetString("saveKey.unreadable", ""), "damaged");
+    EXPECT_TRUE(*SaveExtension::Load("saveKey", std::make_unique<PlayerData>(), refusing) == PlayerData());
 }
 
 TEST_F(SaveTest, WithAnEmptyStoreStartUpUsesTheDefaultsAndWritesNothing) {

@@ -1,25 +1,25 @@
 #pragma once
-// The demonstration's inventory in the preference store, through the framework's save utility. A stored entry
+// The demonstration's inventory in the preference store, through the framework's save slot. A stored entry
 // that cannot be used (not Base64, not a whole inventory, or two items with one id) is reported with one
 // warning and an empty inventory is used instead. The entry itself is not lost: the next save first copies it
-// under "<key>.unreadable", where it can be looked at or mended.
+// under "<key>.unreadable", where it can be looked at or mended. A save the store refuses is reported and the
+// demonstration runs on.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/SaveSlot.h"
 #include "snippets/items/ItemsInventory.h"
 
 namespace Snippets::Items::Demo {
 
 class StoredInventory {
   public:
-    static constexpr const char* kUnreadableSuffix = ".unreadable";
+    explicit StoredInventory(std::string key) : slot_(std::move(key)) {}
 
-    explicit StoredInventory(std::string key) : key_(std::move(key)) {}
-
-    const std::string& Key() const { return key_; }
-    std::string UnreadableKey() const { return key_ + kUnreadableSuffix; }
+    const std::string& Key() const { return slot_.Key(); }
+    std::string UnreadableKey() const { return slot_.UnreadableKey(); }
 
     // The stored inventory (empty when there is none or it cannot be used), Init-ed with `configs`.
     ItemsInventory Load(const std::vector<ItemConfig*>& configs);
@@ -27,11 +27,10 @@ class StoredInventory {
     void Save(const ItemsInventory& inventory);
 
     // The text of the entry Load could not use and Save has not put aside yet.
-    const std::optional<std::string>& Unusable() const { return unusable_; }
+    const std::optional<std::string>& Unusable() const { return slot_.Unreadable(); }
 
   private:
-    std::string key_;
-    std::optional<std::string> unusable_;
+    Vantor::SaveSlot slot_;
 };
 
 }  // namespace Snippets::Items::Demo
