@@ -40,6 +40,9 @@ class Checker {
         for (const std::string& s : level_.structure) {
             Add("", s);
         }
+        for (const LevelView::RefusedTemplate& r : level_.refusedTemplates) {
+            Add(r.location, r.location + ": " + r.text);
+        }
         CheckHexTypes();
         CheckSpacing();
         CheckReachable();

@@ -2,9 +2,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <system_error>
 #include <utility>
+
+#include "engine/scene_io/Assets.h"
 
 namespace leveltool {
 
@@ -40,6 +44,12 @@ bool ReadVec3(const Json& node, const char* key, engine::Vec3& out) {
     return true;
 }
 
+// The member as a string, empty when it is missing or something else (the engine's loader reports that).
+std::string StringMember(const Json& node, const char* key) {
+    const auto it = node.find(key);
+    return it != node.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::string Child(const std::string& parent, std::size_t index) {
     return (parent.empty() ? std::string() : parent + ".") + "children[" + std::to_string(index) + "]";
 }
@@ -52,7 +62,7 @@ const Json* ComponentOfType(const Json& node, const char* type, std::size_t* ind
     }
     for (std::size_t i = 0; i < it->size(); ++i) {
         const Json& c = (*it)[i];
-        if (c.is_object() && c.value("type", std::string()) == type) {
+        if (c.is_object() && StringMember(c, "type") == type) {
             if (index != nullptr) {
                 *index = i;
             }
@@ -89,7 +99,16 @@ class Reader {
             return;
         }
         const Pose pose = parent.Then(LocalPose(node));
-        const bool active = parentActive && node.value("active", true);
+        const auto activeMember = node.find("active");
+        const bool active = parentActive && !(activeMember != node.end() && activeMember->is_boolean() &&
+                                              !activeMember->get<bool>());
+        if (const auto prefab = node.find("prefab");
+            prefab != node.end() && prefab->is_string() &&
+            !engine::Assets::IsContentPath(prefab->get<std::string>())) {
+            view_.refusedTemplates.push_back(
+                {path + ".prefab",
+                 "expected a template path like \"prefabs/hex_cell\", got " + prefab->dump()});
+        }
         if (const auto prefab = node.find("prefab"); prefab != node.end() && prefab->is_string()) {
             const TemplateInfo& info = templates_.Find(prefab->get<std::string>());
             if (info.isCell) {
@@ -220,10 +239,17 @@ const TemplateInfo& TemplateLookup::Find(const std::string& contentPath) {
 
 TemplateInfo TemplateLookup::Read(const std::string& contentPath, int depth) {
     TemplateInfo info;
-    if (depth > kMaxTemplateDepth || contentPath.find("..") != std::string::npos) {
+    // Only what the engine would open: a relative content path inside the content folder (the engine's loader
+    // reports any other).
+    if (depth > kMaxTemplateDepth || !engine::Assets::IsContentPath(contentPath)) {
         return info;
     }
-    std::ifstream in(root_ / (contentPath + ".json"), std::ios::binary);
+    const std::filesystem::path file = root_ / (contentPath + ".json");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return info;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         return info;
     }
@@ -287,7 +313,7 @@ LevelView ReadLevel(const Json& document, TemplateLookup& templates, const std::
         components != document.end() && components->is_array()) {
         for (std::size_t i = 0; i < components->size(); ++i) {
             const Json& c = (*components)[i];
-            if (c.is_object() && c.value("type", std::string()) == "LevelComponent") {
+            if (c.is_object() && StringMember(c, "type") == "LevelComponent") {
                 view.levelComponent = static_cast<int>(i);
                 view.levelComponentPath = "components[" + std::to_string(i) + "]";
                 break;

@@ -67,6 +67,13 @@ struct TutorPoint {
 struct LevelView {
     // Problems with the file's shape that stop a check (not an object, no LevelComponent, ...).
     std::vector<std::string> structure;
+    // Template paths the engine would refuse to open (absolute, "..", characters outside content names), by
+    // where they are written ("children[3].prefab"); the tool does not open them either.
+    struct RefusedTemplate {
+        std::string location;
+        std::string text;
+    };
+    std::vector<RefusedTemplate> refusedTemplates;
     std::string rootName;
     // Index of the LevelComponent in the root's components, -1 when there is none.
     int levelComponent = -1;

@@ -7,6 +7,7 @@
 #include <set>
 #include <utility>
 
+#include "engine/scene_io/JsonLimits.h"
 #include "engine/scene_io/JsonSyntaxError.h"
 
 namespace leveltool {
@@ -175,6 +176,18 @@ ParsedJson ParseJsonText(std::string_view text) {
     } catch (const Json::parse_error& e) {
         result.error = engine::DescribeJsonSyntaxError(text, e);
         result.document = Json();
+        return result;
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double; the limit check below says where.
+        result.error = e.what();
+        result.document = Json();
+    }
+    if (const std::optional<engine::JsonLimitProblem> problem = engine::FindJsonLimitProblem(text)) {
+        result.error = problem->Describe();
+        result.document = Json();
+        return result;
+    }
+    if (!result.error.empty()) {
         return result;
     }
     result.duplicateKeys = tracker.TakeDuplicates();

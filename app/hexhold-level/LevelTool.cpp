@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <ostream>
 #include <system_error>
@@ -23,6 +24,10 @@ namespace fs = std::filesystem;
 namespace {
 
 bool ReadText(const fs::path& file, std::string& text) {
+    std::error_code ec;
+    if (fs::is_directory(file, ec)) {
+        return false;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         return false;
@@ -148,6 +153,17 @@ CommandLine Parse(const std::vector<std::string>& args) {
         cl.error = "from-map turns one map into one level";
     }
     return cl;
+}
+
+// Whatever a file holds, the tool reports it and goes on to the next one: a fault no check foresaw becomes
+// one problem naming the file.
+std::vector<std::string> Guarded(const fs::path& file,
+                                 const std::function<std::vector<std::string>()>& body) {
+    try {
+        return body();
+    } catch (const std::exception& e) {
+        return {file.string() + ": cannot be checked: " + e.what()};
+    }
 }
 
 fs::path MapOutput(const fs::path& map) {
@@ -280,8 +296,9 @@ int Run(const std::vector<std::string>& args, const fs::path& builtInContent, st
             files.insert(files.end(), inside.begin(), inside.end());
         }
         for (const fs::path& file : files) {
-            const std::vector<std::string> problems =
-                ValidateFile(file, ValidateOptions{rootFor(file), cl.load});
+            const std::vector<std::string> problems = Guarded(file, [&] {
+                return ValidateFile(file, ValidateOptions{rootFor(file), cl.load});
+            });
             for (const std::string& p : problems) {
                 out << p << "\n";
             }
@@ -295,31 +312,37 @@ int Run(const std::vector<std::string>& args, const fs::path& builtInContent, st
     }
     if (cl.command == "init") {
         for (const fs::path& file : cl.files) {
-            Loaded loaded = LoadLevelFile(file);
-            if (!loaded.error.empty()) {
-                err << file.string() << ": cannot init: " << loaded.error << "\n";
+            try {
+                Loaded loaded = LoadLevelFile(file);
+                if (!loaded.error.empty()) {
+                    err << file.string() << ": cannot init: " << loaded.error << "\n";
+                    status = kExitProblems;
+                    continue;
+                }
+                TemplateLookup templates(rootFor(file));
+                const LevelView view = ReadLevel(loaded.parsed.document, templates, ClassDefaultHexType());
+                const InitResult result =
+                    InitLevelSettings(file, rootFor(file), loaded.parsed.document, view);
+                std::string error = result.error;
+                if (error.empty()) {
+                    WriteText(file, FormatJson(loaded.parsed.document), error);
+                }
+                if (!error.empty()) {
+                    err << file.string() << ": cannot init: " << error << "\n";
+                    status = kExitProblems;
+                    continue;
+                }
+                std::string owners;
+                for (const std::string& o : result.opponents) {
+                    owners += (owners.empty() ? "" : ", ") + o;
+                }
+                out << file.string() << ": levelSettings rebuilt with " << result.opponents.size() << " entr"
+                    << (result.opponents.size() == 1 ? "y" : "ies") << (owners.empty() ? "" : ": " + owners)
+                    << "\n";
+            } catch (const std::exception& e) {
+                err << file.string() << ": cannot init: " << e.what() << "\n";
                 status = kExitProblems;
-                continue;
             }
-            TemplateLookup templates(rootFor(file));
-            const LevelView view = ReadLevel(loaded.parsed.document, templates, ClassDefaultHexType());
-            const InitResult result = InitLevelSettings(file, rootFor(file), loaded.parsed.document, view);
-            std::string error = result.error;
-            if (error.empty()) {
-                WriteText(file, FormatJson(loaded.parsed.document), error);
-            }
-            if (!error.empty()) {
-                err << file.string() << ": cannot init: " << error << "\n";
-                status = kExitProblems;
-                continue;
-            }
-            std::string owners;
-            for (const std::string& o : result.opponents) {
-                owners += (owners.empty() ? "" : ", ") + o;
-            }
-            out << file.string() << ": levelSettings rebuilt with " << result.opponents.size() << " entr"
-                << (result.opponents.size() == 1 ? "y" : "ies") << (owners.empty() ? "" : ": " + owners)
-                << "\n";
         }
         return status;
     }
@@ -344,7 +367,9 @@ int Run(const std::vector<std::string>& args, const fs::path& builtInContent, st
         return kExitProblems;
     }
     out << "wrote " << target.string() << "\n";
-    const std::vector<std::string> problems = ValidateFile(target, ValidateOptions{rootFor(target), cl.load});
+    const std::vector<std::string> problems = Guarded(target, [&] {
+        return ValidateFile(target, ValidateOptions{rootFor(target), cl.load});
+    });
     for (const std::string& p : problems) {
         out << p << "\n";
     }

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/scene_io/ContentBuilder.h"
 #include "engine/scene_io/JsonFieldReader.h"
+#include "engine/scene_io/JsonLimits.h"
 #include "engine/scene_io/JsonSyntaxError.h"
 #include "engine/scene_io/MessageText.h"
 #include "engine/scene_io/Prefab.h"
@@ -156,11 +157,25 @@ std::filesystem::path Assets::FileOf(std::string_view path) {
 }
 
 json Assets::ParseJson(std::string_view text, std::string_view file) {
+    json document;
+    std::string outOfRange;
     try {
-        return json::parse(text.data(), text.data() + text.size());
+        document = json::parse(text.data(), text.data() + text.size());
     } catch (const json::parse_error& e) {
         throw ContentError(std::string(file), "", "invalid JSON at " + DescribeJsonSyntaxError(text, e));
+    } catch (const json::out_of_range& e) {
+        // A number beyond a double: the parser does not say where, the limit check does.
+        outOfRange = e.what();
     }
+    if (const std::optional<JsonLimitProblem> problem = FindJsonLimitProblem(text)) {
+        throw ContentError(std::string(file), problem->path,
+                           "cannot read the JSON at line " + std::to_string(problem->line) + ", column " +
+                               std::to_string(problem->column) + ": " + problem->what);
+    }
+    if (!outOfRange.empty()) {
+        throw ContentError(std::string(file), "", "cannot read the JSON: " + outOfRange);
+    }
+    return document;
 }
 
 json Assets::ReadJson(std::string_view path) {

@@ -109,6 +109,39 @@ TEST_F(LoadError, EachMistakeNamesFilePathAndExpectationAndLeavesTheSceneAsItWas
     }
 }
 
+// What the parser refuses without a place (a number beyond a double), and nesting no loader should walk.
+TEST_F(LoadError, JsonBeyondTheLimitsNamesFileLineAndPath) {
+    std::string deep = "{\"objects\": [{\"name\": \"A\"";
+    for (int i = 0; i < 10000; ++i) {
+        deep += ", \"children\": [{\"name\": \"B\"";
+    }
+    for (int i = 0; i < 10000; ++i) {
+        deep += "}]";
+    }
+    deep += "}]}";
+    struct Case {
+        std::string json;
+        std::string location;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {"{\"objects\": [\n  {\"name\": \"A\", \"position\": [0, 1e400, 0]}\n]}", "objects[0].position[1]",
+         "cannot read the JSON at line 2, column 33: the number 1e400 is too large"},
+        {"{\"objects\": [{\"position\": [-1e999, 0, 0]}]}", "objects[0].position[0]",
+         "the number -1e999 is too large"},
+        {deep, "objects[0].children[0].children[0]", "nested deeper than 1024 levels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.detail);
+        const ContentError error =
+            ExpectContentError([&] { engine::LoadSceneString(scene(), c.json, kInline); });
+        EXPECT_EQ(error.File(), kInline);
+        EXPECT_EQ(error.Location().rfind(c.location, 0), 0u) << error.Location();
+        EXPECT_TRUE(Mentions(error.Detail(), c.detail)) << error.Detail();
+        EXPECT_EQ(RootNames(), std::vector<std::string>{"Existing"});
+    }
+}
+
 TEST_F(LoadError, SyntaxErrorsGiveLineAndColumn) {
     const ContentError fromFile =
         ExpectContentError([&] { engine::LoadSceneFile(scene(), "scenes/syntax"); });
