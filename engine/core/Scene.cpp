@@ -63,6 +63,7 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
     auto& siblings = object->parent_ ? object->parent_->children_ : roots_;
     for (auto it = siblings.begin(); it != siblings.end(); ++it) {
         if (it->get() == object) {
+            TouchHooks(SubtreeHooks(*object));
             std::unique_ptr<GameObject> owned = std::move(*it);
             siblings.erase(it);
             ++structureVersion_;
@@ -72,8 +73,37 @@ std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
     throw std::logic_error("Detach: '" + object->Name() + "' is not in its parent's children");
 }
 
+std::uint64_t Scene::HookVersion(std::uint32_t hook) const {
+    for (std::size_t bit = 0; bit < hookVersions_.size(); ++bit) {
+        if (((hook >> bit) & 1u) != 0) {
+            return hookVersions_[bit];
+        }
+    }
+    return 0;
+}
+
+void Scene::TouchHooks(std::uint32_t hooks) {
+    for (std::size_t bit = 0; hooks != 0; ++bit, hooks >>= 1) {
+        if ((hooks & 1u) != 0) {
+            ++hookVersions_[bit];
+        }
+    }
+}
+
+std::uint32_t Scene::SubtreeHooks(const GameObject& object) {
+    std::uint32_t hooks = 0;
+    for (const auto& component : object.components_) {
+        hooks |= component->GetType().hooks;
+    }
+    for (const auto& child : object.children_) {
+        hooks |= SubtreeHooks(*child);
+    }
+    return hooks;
+}
+
 void Scene::ComponentCreated(Component* component) {
     ++structureVersion_;
+    TouchHooks(component->GetType().hooks);
     if (buildDepth_ > 0) {
         built_.push_back(component);
         return;
@@ -260,6 +290,7 @@ void Scene::KillComponent(Component* component) {
         }
     }
     ++structureVersion_;
+    TouchHooks(component->GetType().hooks);
 }
 
 void Scene::CollectGarbage() {

@@ -2,6 +2,7 @@
 // The tree of live GameObjects. Owns the root objects, runs creation (attach, then Awake in hierarchy order),
 // destruction (deferred to the end of the frame, or at once) and answers the scene queries. Every query
 // returns objects in hierarchy order: roots in creation order, then pre-order through the children.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -77,6 +78,11 @@ class Scene {
 
     // Bumped whenever objects or components are added, removed or reordered.
     std::uint64_t StructureVersion() const { return structureVersion_; }
+    // Bumped whenever a component whose class has the lifecycle hook `hook` (one kHook... bit) is added or
+    // removed, or an object holding one moves in the hierarchy. Changes that touch no such component leave
+    // it, so lists of the components with one hook survive the objects without it that come and go every
+    // frame.
+    std::uint64_t HookVersion(std::uint32_t hook) const;
     // Components awoken and not yet started, in the order they were awoken.
     std::vector<Component*> TakePendingStarts();
     void RequeueStart(Component* component);
@@ -101,6 +107,10 @@ class Scene {
     std::vector<Component*> pendingStart_;
     int buildDepth_ = 0;
     std::uint64_t structureVersion_ = 0;
+    // One counter per hook bit.
+    std::array<std::uint64_t, 32> hookVersions_{};
+    void TouchHooks(std::uint32_t hooks);
+    static std::uint32_t SubtreeHooks(const GameObject& object);
 };
 
 template <class T>

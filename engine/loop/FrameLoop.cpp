@@ -132,7 +132,9 @@ std::shared_ptr<const std::vector<Component*>> FrameLoop::OrderedFor(Scene& scen
         }
         orderedScene_ = &scene;
     }
-    if (cache.version != scene.StructureVersion() || !cache.components) {
+    // Only a change that adds, removes or moves a component with this hook can change the list.
+    const std::uint64_t version = scene.HookVersion(hook);
+    if (cache.version != version || !cache.components) {
         auto list = std::make_shared<std::vector<Component*>>();
         scene.Walk([&](GameObject* go) {
             for (const auto& c : go->Components()) {
@@ -146,7 +148,7 @@ std::shared_ptr<const std::vector<Component*>> FrameLoop::OrderedFor(Scene& scen
             return a->GetType().executionOrder < b->GetType().executionOrder;
         });
         cache.components = std::move(list);
-        cache.version = scene.StructureVersion();
+        cache.version = version;
     }
     return cache.components;
 }

@@ -101,6 +101,33 @@ TEST_F(LoopFixture, LifecycleFollowsExecutionOrderThenHierarchyOrder) {
                                         "a.LateUpdate", "b.LateUpdate", "late.LateUpdate"}));
 }
 
+TEST_F(LoopFixture, TheUpdateListChangesOnlyWithComponentsThatUpdate) {
+    scene.CreateGameObject("a")->AddComponent<Recorder>();
+    engine::GameObject* b = scene.CreateGameObject("b");
+    b->AddComponent<Recorder>();
+    const std::uint64_t update = scene.HookVersion(engine::kHookUpdate);
+    // Objects without an Update come and go (units, effects): the list of updating components stays.
+    engine::GameObject* passing = scene.CreateGameObject("passing");
+    scene.CreateGameObject("child", passing->transform())->AddComponent<Fixed>();
+    scene.DestroyImmediate(passing);
+    EXPECT_EQ(scene.HookVersion(engine::kHookUpdate), update);
+    EXPECT_NE(scene.HookVersion(engine::kHookFixedUpdate), 0u);
+    Frame();
+    Trace().clear();
+    // An updating object that moves, arrives or leaves changes it, and the frame sees the new order.
+    b->transform()->SetSiblingIndex(0);
+    EXPECT_NE(scene.HookVersion(engine::kHookUpdate), update);
+    scene.CreateGameObject("c")->AddComponent<Recorder>();
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"c.Start", "b.Update", "a.Update", "c.Update",
+                                                 "b.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
+    scene.DestroyImmediate(b);
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LoopFixture, ComponentsCreatedDuringUpdateStartNextFrame) {
     scene.CreateGameObject("a")->AddComponent<Recorder>();
     Frame();
