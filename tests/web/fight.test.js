@@ -10,9 +10,8 @@
 // Needs the web build (cmake --preset web && cmake --build --preset web) and chromium on PATH (or CHROMIUM=...).
 const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const {serve} = require('./serve');
-const {launchBrowser, check, expect, run} = require('./harness');
+const {launchBrowser, check, expect, run, decodePng} = require('./harness');
 
 const repo = path.resolve(__dirname, '..', '..');
 const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
@@ -41,70 +40,18 @@ function uiToPage(x, y) {
 }
 
 // Where a world point shows on the page, through the game's main camera as it stands now.
-async function worldToPage(page, at) {
-  return page.evaluate(([x, y, z]) => {
-    const M = window.Module;
-    const sx = M._hexhold_world_to_screen_x(x, y, z);
-    const sy = M._hexhold_world_to_screen_y(x, y, z);
-    const box = document.getElementById('canvas').getBoundingClientRect();
-    const w = M._hexhold_screen_width();
-    const h = M._hexhold_screen_height();
-    return {x: box.left + (sx * box.width) / w, y: box.top + ((h - sy) * box.height) / h};
-  }, at);
-}
+const worldToPage = (page, at) => page.evaluate(([x, y, z]) => window.hexhold.worldToPage(x, y, z), at);
 
-function decodePng(buffer) {
-  let offset = 8, width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('ascii', offset + 4, offset + 8);
-    const data = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = data[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = v & 0xff;
-    }
-  }
-  // At a point in CSS pixels.
-  return (point) => {
-    const i = (Math.round(point.y * PHONE.deviceScaleFactor) * width + Math.round(point.x * PHONE.deviceScaleFactor)) * channels;
-    return [pixels[i], pixels[i + 1], pixels[i + 2]];
-  };
-}
 const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
 
 async function frames(page, count) {
   const start = await page.evaluate(() => window.hexhold.frame());
   await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
 }
+// A screenshot (also kept under `name`), read at points in CSS pixels.
 async function photo(page, name) {
-  return decodePng(await page.screenshot({path: name ? path.join(outDir, name) : undefined}));
+  const image = decodePng(await page.screenshot({path: name ? path.join(outDir, name) : undefined}));
+  return (point) => image.at(point.x * PHONE.deviceScaleFactor, point.y * PHONE.deviceScaleFactor);
 }
 async function touch(cdp, type, point) {
   await cdp.send('Input.dispatchTouchEvent', {
