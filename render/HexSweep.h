@@ -1,6 +1,6 @@
 #pragma once
-// The colour sweep of the "hex_cell" shader, written once here for the CPU (tests, tools) and mirrored line
-// for line in its GLSL (ShaderSources.cpp).
+// The colour sweep of the board cell's look, content/shaders/hex_cell.frag, written again here for the CPU
+// (tests, tools): change both together.
 //
 // "_Rotation_Degrees" + 30 is the yaw (degrees about +y, 0 along +z, growing towards +x) of the direction the
 // change travels: from the cell it came from towards this one. Along that direction a point of the cell has
@@ -13,7 +13,8 @@
 namespace render {
 
 inline constexpr float kSweepSoftness = 0.02f;
-// Threshold and rotation when a material does not set them: the unchanged cell, all "_FirstColor".
+// Threshold and rotation when a material does not set them (the defaults written in the shader file): the
+// unchanged cell, all "_FirstColor".
 inline constexpr float kDefaultSweepThreshold = 4.0f;
 inline constexpr float kDefaultSweepRotation = 0.0f;
 

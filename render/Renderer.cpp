@@ -15,15 +15,16 @@
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/TextLabel.h"
+#include "engine/scene_io/Assets.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "render/GL.h"
-#include "render/HexSweep.h"
 #include "render/ProceduralMeshes.h"
 #include "render/RenderError.h"
+#include "render/ShaderLibrary.h"
 #include "render/ShaderProgram.h"
 #include "render/ShaderSources.h"
 #include "render/SpritePicture.h"
@@ -49,6 +50,7 @@ struct GpuMesh {
     GLuint vbo = 0;
     GLuint ebo = 0;
     GLsizei indexCount = 0;
+    float radius = 0.0f;  // the largest distance of a vertex from the vertical axis
 };
 
 struct SpriteVertex {
@@ -61,19 +63,32 @@ enum SpriteMode : int { kCoverage = 0, kRoundDot = 1, kPicture = 2 };
 
 struct MeshItem {
     const engine::MeshRenderer* renderer;
+    const MeshShader* shader;
     Mat4 model;
     float depth;  // along the camera's view, for sorting see-through meshes
 };
 
-bool IsSeeThrough(const engine::Material* material) {
+// See-through when a colour the shader reads is not fully opaque.
+bool IsSeeThrough(const MeshShader& shader, const engine::Material* material) {
     if (material == nullptr) {
         return false;
     }
-    if (material->shader == engine::ShaderKind::HexCell) {
-        return material->GetColor("_FirstColor", material->color).w < 0.999f ||
-               material->GetColor("_SecondColor", material->color).w < 0.999f;
+    if (shader.readsMainColor && material->color.w < 0.999f) {
+        return true;
     }
-    return material->color.w < 0.999f;
+    for (const MeshShader::Parameter& p : shader.parameters) {
+        if (p.isColor && material->GetColor(p.name, material->color).w < 0.999f) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::filesystem::path> ShaderFolders(const Renderer::Options& options) {
+    if (!options.shaderFolders.empty()) {
+        return options.shaderFolders;
+    }
+    return {engine::Assets::ContentRoot() / "shaders"};
 }
 
 }  // namespace
@@ -94,9 +109,7 @@ struct Renderer::Impl {
     void DrawWorld(engine::Scene& scene, const engine::Camera& camera);
     void DrawUi(engine::Scene& scene, int width, int height);
 
-    ShaderProgram lit{"lit", shaders::kMeshVertex, shaders::kLitFragment};
-    ShaderProgram unlit{"unlit", shaders::kMeshVertex, shaders::kUnlitFragment};
-    ShaderProgram hexCell{"hex_cell", shaders::kMeshVertex, shaders::kHexCellFragment};
+    ShaderLibrary shaders;
     ShaderProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
     UiShapeBatch shapes;
     std::unique_ptr<Font> font;
@@ -112,7 +125,11 @@ struct Renderer::Impl {
     int height = 0;
 };
 
-Renderer::Impl::Impl(const Options& options) : font(Font::Load(options.fontPath)) {
+Renderer::Impl::Impl(const Options& options)
+    : shaders([options] { return ShaderFolders(options); }), font(Font::Load(options.fontPath)) {
+    if (shaders.Find("lit") == nullptr || shaders.Find("unlit") == nullptr) {
+        throw RenderError("the renderer's own mesh shaders do not compile (see the log)");
+    }
     glGenTextures(1, &fontTexture);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -198,6 +215,9 @@ GpuMesh* Renderer::Impl::MeshFor(const std::string& name) {
     const MeshData data = BuildProceduralMesh(name);
     GpuMesh mesh;
     mesh.indexCount = static_cast<GLsizei>(data.indices.size());
+    for (const Vertex& v : data.vertices) {
+        mesh.radius = std::max(mesh.radius, glm::length(Vec2(v.position.x, v.position.z)));
+    }
     glGenVertexArrays(1, &mesh.vao);
     glGenBuffers(1, &mesh.vbo);
     glGenBuffers(1, &mesh.ebo);
@@ -226,14 +246,8 @@ void Renderer::Impl::DrawMesh(const MeshItem& item, const Mat4& viewProjection) 
         return;
     }
     const engine::Material* material = item.renderer->DrawMaterial();
-    const engine::ShaderKind kind = material ? material->shader : engine::ShaderKind::Lit;
     const Color color = material ? material->color : Color(1.0f);
-    const ShaderProgram* program = &lit;
-    if (kind == engine::ShaderKind::HexCell) {
-        program = &hexCell;
-    } else if (kind != engine::ShaderKind::Lit) {
-        program = &unlit;
-    }
+    const ShaderProgram* program = item.shader->program.get();
     program->Use();
     program->Set("uModel", item.model);
     program->Set("uViewProjection", viewProjection);
@@ -242,13 +256,16 @@ void Renderer::Impl::DrawMesh(const MeshItem& item, const Mat4& viewProjection) 
     program->Set("uLightDirection", kLightDirection);
     program->Set("uAmbient", kAmbient);
     program->Set("uColor", color);
-    if (kind == engine::ShaderKind::HexCell) {
-        program->Set("uFirstColor", material->GetColor("_FirstColor", color));
-        program->Set("uSecondColor", material->GetColor("_SecondColor", color));
-        program->Set("uThreshold", material->GetFloat("_Treshold", kDefaultSweepThreshold));
-        program->Set("uRotationDegrees", material->GetFloat("_Rotation_Degrees", kDefaultSweepRotation));
-        const float scale = std::max(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[2])));
-        program->Set("uSweepRadius", kHexCircumradius * scale);
+    const float scale = std::max(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[2])));
+    program->Set("uMeshRadius", mesh->radius * scale);
+    // Every parameter the shader reads is set on every draw: the program is shared, and a value left from the
+    // previous material must never show.
+    for (const MeshShader::Parameter& p : item.shader->parameters) {
+        if (p.isColor) {
+            program->Set(p.name.c_str(), material ? material->GetColor(p.name, color) : color);
+        } else {
+            program->Set(p.name.c_str(), material ? material->GetFloat(p.name, p.fallback) : p.fallback);
+        }
     }
     // Mirrored objects turn their triangles around.
     glFrontFace(glm::determinant(linear) < 0.0f ? GL_CCW : GL_CW);
@@ -372,9 +389,14 @@ void Renderer::Impl::DrawWorld(engine::Scene& scene, const engine::Camera& camer
             }
             engine::Component* c = component.get();
             if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(c)) {
+                const engine::Material* material = mesh->DrawMaterial();
+                const MeshShader* shader = shaders.Find(material ? material->shader : "lit");
+                if (shader == nullptr) {
+                    continue;
+                }
                 const Mat4& model = go->transform()->LocalToWorld();
-                MeshItem item{mesh, model, glm::dot(Vec3(model[3]) - cameraPosition, forward)};
-                (IsSeeThrough(mesh->DrawMaterial()) ? seeThrough : opaque).push_back(item);
+                MeshItem item{mesh, shader, model, glm::dot(Vec3(model[3]) - cameraPosition, forward)};
+                (IsSeeThrough(*shader, material) ? seeThrough : opaque).push_back(item);
             } else if (auto* line = dynamic_cast<engine::LineRenderer*>(c)) {
                 lines.push_back(line);
             } else if (auto* effect = dynamic_cast<engine::ParticleEffect*>(c)) {

@@ -1,15 +1,18 @@
 #pragma once
 // Draws the active scene with OpenGL 3.3 core or WebGL2 (one code path). What is drawn is scene state only:
 //   - from the main camera (Camera::Main; without one, the first active camera of lowest depth): mesh
-//     renderers with their materials (opaque first, then see-through ones back to front), line renderers,
-//     particle effects and world text labels facing the camera;
+//     renderers with their materials, each drawn by the shader its material names (ShaderLibrary; opaque
+//     first, then see-through ones back to front: a colour the shader reads is not fully opaque), line
+//     renderers, particle effects and world text labels facing the camera;
 //   - then every root canvas in draw order: images (the shape their sprite names, see UiShapes.h, else a
 //     tinted rectangle; a non-interactable button's own image dimmed) and UI text labels, back to front in
 //     hierarchy order.
 // The picture fills the viewport of engine::Screen's size, which the platform keeps equal to the drawable.
 // Construct and use it with a current GL context; it owns GL objects and must go before the context.
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "render/Font.h"
@@ -33,9 +36,12 @@ class Renderer {
   public:
     struct Options {
         std::string fontPath = kDefaultFontPath;
+        // Where the looks content brings are found (see ShaderLibrary), searched in order; empty: the
+        // "shaders" folder of the content root (engine::Assets::ContentRoot()).
+        std::vector<std::filesystem::path> shaderFolders;
     };
 
-    // Throws RenderError when a shader fails or the font cannot be loaded.
+    // Throws RenderError when the renderer's own shaders fail or the font cannot be loaded.
     explicit Renderer(const Options& options);
     Renderer();
     ~Renderer();

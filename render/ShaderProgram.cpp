@@ -95,6 +95,31 @@ void ShaderProgram::Use() const {
     glUseProgram(program_);
 }
 
+std::vector<ActiveUniform> ShaderProgram::ActiveUniforms() const {
+    GLint count = 0;
+    GLint longest = 0;
+    glGetProgramiv(program_, GL_ACTIVE_UNIFORMS, &count);
+    glGetProgramiv(program_, GL_ACTIVE_UNIFORM_MAX_LENGTH, &longest);
+    std::vector<ActiveUniform> uniforms;
+    std::vector<char> name(static_cast<std::size_t>(longest > 0 ? longest : 1) + 1, '\0');
+    for (GLint i = 0; i < count; ++i) {
+        GLsizei length = 0;
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(program_, static_cast<GLuint>(i), static_cast<GLsizei>(name.size()), &length,
+                           &size, &type, name.data());
+        ActiveUniform uniform;
+        uniform.name.assign(name.data(), static_cast<std::size_t>(length));
+        if (size == 1 && type == GL_FLOAT) {
+            uniform.kind = ActiveUniform::Kind::Float;
+        } else if (size == 1 && type == GL_FLOAT_VEC4) {
+            uniform.kind = ActiveUniform::Kind::Vec4;
+        }
+        uniforms.push_back(std::move(uniform));
+    }
+    return uniforms;
+}
+
 int ShaderProgram::Uniform(const char* name) const {
     for (const auto& [known, location] : locations_) {
         if (known == name) {

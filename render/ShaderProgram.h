@@ -16,6 +16,13 @@ std::string ShaderPrelude();
 // True when the current context is OpenGL ES (the browser's WebGL2).
 bool IsGlesContext();
 
+// One active uniform of a linked program; arrays and samplers count as Other.
+struct ActiveUniform {
+    enum class Kind { Float, Vec4, Other };
+    std::string name;
+    Kind kind = Kind::Other;
+};
+
 class ShaderProgram {
   public:
     ShaderProgram(std::string_view name, const char* vertexBody, const char* fragmentBody);
@@ -24,6 +31,8 @@ class ShaderProgram {
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     void Use() const;
+    // The uniforms the linked program really reads, in the driver's index order.
+    std::vector<ActiveUniform> ActiveUniforms() const;
     // -1 when the program has no such active uniform; the setters then do nothing, as GL does.
     int Uniform(const char* name) const;
     void Set(const char* name, float value) const;

@@ -18,56 +18,32 @@ void main() {
 }
 )";
 
-#define HEXHOLD_LIGHTING                                       \
-    "uniform vec3 uLightDirection;\n"                          \
-    "uniform float uAmbient;\n"                                \
-    "float Lighting() {\n"                                     \
-    "    vec3 n = normalize(vNormal);\n"                       \
-    "    float diffuse = max(dot(n, uLightDirection), 0.0);\n" \
-    "    return uAmbient + (1.0 - uAmbient) * diffuse;\n"      \
-    "}\n"
-
-const char* const kLitFragment =
-    "in vec3 vNormal;\n"
-    "in vec3 vOffset;\n"
-    "out vec4 fragColor;\n"
-    "uniform vec4 uColor;\n" HEXHOLD_LIGHTING
-    "void main() {\n"
-    "    fragColor = vec4(uColor.rgb * Lighting(), uColor.a);\n"
-    "}\n";
-
-const char* const kUnlitFragment = R"(
+const char* const kMeshFragmentPrelude = R"(
 in vec3 vNormal;
 in vec3 vOffset;
 out vec4 fragColor;
+uniform vec3 uLightDirection;
+uniform float uAmbient;
+float Lighting() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    return uAmbient + (1.0 - uAmbient) * diffuse;
+}
+)";
+
+const char* const kLitFragment = R"(
+uniform vec4 uColor;
+void main() {
+    fragColor = vec4(uColor.rgb * Lighting(), uColor.a);
+}
+)";
+
+const char* const kUnlitFragment = R"(
 uniform vec4 uColor;
 void main() {
     fragColor = uColor;
 }
 )";
-
-// Mirrors render/HexSweep.cpp.
-const char* const kHexCellFragment =
-    "in vec3 vNormal;\n"
-    "in vec3 vOffset;\n"
-    "out vec4 fragColor;\n"
-    "uniform vec4 uFirstColor;\n"
-    "uniform vec4 uSecondColor;\n"
-    "uniform float uThreshold;\n"
-    "uniform float uRotationDegrees;\n"
-    "uniform float uSweepRadius;\n"
-    "const float kSoftness = 0.02;\n" HEXHOLD_LIGHTING
-    "void main() {\n"
-    "    float yaw = radians(uRotationDegrees + 30.0);\n"
-    "    vec2 direction = vec2(sin(yaw), cos(yaw));\n"
-    "    float s = dot(vOffset.xz, direction) / max(uSweepRadius, 1e-6);\n"
-    "    float edge = -(uThreshold / 4.0) * (1.0 + 2.0 * kSoftness);\n"
-    "    float second = 1.0 - smoothstep(edge - kSoftness, edge + kSoftness, s);\n"
-    "    vec4 color = mix(uFirstColor, uSecondColor, second);\n"
-    "    fragColor = vec4(color.rgb * Lighting(), color.a);\n"
-    "}\n";
-
-#undef HEXHOLD_LIGHTING
 
 const char* const kSpriteVertex = R"(
 layout(location = 0) in vec3 aPosition;

@@ -3,12 +3,16 @@
 // 3.00 and has no #version line: ShaderProgram puts the prelude of the running context in front.
 namespace render::shaders {
 
-// Meshes: world position, normal, and the offset from the object's origin for the hex sweep.
+// Meshes: world position, normal, and the offset from the object's origin (for looks that vary over a
+// surface).
 extern const char* const kMeshVertex;
-// The fragment shaders of ShaderKind Lit, Unlit and HexCell.
+// Put in front of every mesh fragment body, the renderer's own and the looks content brings: the inputs
+// vNormal and vOffset, the output fragColor, and Lighting(), the renderer's light on this fragment (ambient
+// to 1).
+extern const char* const kMeshFragmentPrelude;
+// The renderer's own looks, "lit" and "unlit": the material's colour, lit or flat.
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
-extern const char* const kHexCellFragment;
 
 // Lines, particles, text and UI: pre-transformed coloured quads, optionally textured.
 extern const char* const kSpriteVertex;

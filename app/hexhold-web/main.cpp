@@ -85,6 +85,7 @@ class WebApp {
         renderer_.reset();
         render::Renderer::Options options;
         options.fontPath = kFontPath;
+        options.shaderFolders = {std::string(kContentRoot) + "/shaders"};
         renderer_ = std::make_unique<render::Renderer>(options);
         rendererGeneration_ = platform_.Canvas().ContextGeneration();
     }

@@ -83,7 +83,13 @@ int Run(const hexhold::CommandLine& line) {
     platformOptions.window.vsync = !screenshot;
     platformOptions.dataDirectory = line.dataDirectory;
     platform::SdlPlatform platform(platformOptions);
-    render::Renderer renderer;
+    // Looks come from the content's shaders folder; a content folder given on the command line that brings
+    // none of its own still draws with the shipped ones.
+    const std::filesystem::path contentRoot = ContentRoot(line);
+    render::Renderer::Options renderOptions;
+    renderOptions.shaderFolders = {contentRoot / "shaders",
+                                   std::filesystem::path(HEXHOLD_CONTENT_DIR) / "shaders"};
+    render::Renderer renderer(renderOptions);
     if (!line.replay.empty()) {
         return RunReplay(line, platform, renderer);
     }
@@ -97,7 +103,7 @@ int Run(const hexhold::CommandLine& line) {
     clock.Set(playtest::TicksOf(systemClock.Now()));
     engine::Runtime::Options runtimeOptions;
     runtimeOptions.clock = screenshot ? nullptr : &clock;
-    runtimeOptions.contentRoot = ContentRoot(line);
+    runtimeOptions.contentRoot = contentRoot;
     // A new game every start unless a seed is given; screenshots always draw the same picture.
     runtimeOptions.seed = line.seed ? *line.seed : screenshot ? 1 : std::random_device()();
     // The game keeps its progress in the platform's store.

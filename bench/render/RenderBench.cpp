@@ -104,9 +104,11 @@ struct Rig {
         platform::SdlWindow::Options options;
         options.vsync = false;
         window = std::make_unique<platform::SdlWindow>(options);
-        renderer = std::make_unique<render::Renderer>();
+        render::Renderer::Options renderOptions;
+        renderOptions.shaderFolders = {HEXHOLD_SOURCE_DIR "/content/shaders"};
+        renderer = std::make_unique<render::Renderer>(renderOptions);
         runtime = std::make_unique<engine::Runtime>(engine::Runtime::Options{});
-        cellMaterial.shader = engine::ShaderKind::HexCell;
+        cellMaterial.shader = "hex_cell";
         cellMaterial.SetColor("_FirstColor", Color(0.8f, 0.2f, 0.2f, 1.0f));
         cellMaterial.SetColor("_SecondColor", Color(0.2f, 0.3f, 0.9f, 1.0f));
         BuildBoard(runtime->GetScene(), cellMaterial, towerMaterial);

@@ -14,9 +14,6 @@
 
 namespace engine {
 
-// The shader programs the renderer knows.
-enum class ShaderKind { Lit, Unlit, HexCell, Line, Particle };
-
 struct ColorParameter {
     std::string name;
     Color value{1.0f};
@@ -33,7 +30,9 @@ class Material : public Object {
     ENGINE_OBJECT(Material, Object)
 
   public:
-    ShaderKind shader = ShaderKind::Lit;
+    // The shader that draws it, by name: "lit" and "unlit" are the renderer's own, any other name a shader
+    // file that content brings (shaders/<name>.frag); its uniforms take the parameters of the same names.
+    std::string shader = "lit";
     Color color{1.0f};
     std::vector<ColorParameter> colors;
     std::vector<FloatParameter> floats;
@@ -55,5 +54,3 @@ class Material : public Object {
 };
 
 }  // namespace engine
-
-ENGINE_ENUM(engine::ShaderKind, {"lit", 0}, {"unlit", 1}, {"hex_cell", 2}, {"line", 3}, {"particle", 4})

@@ -94,7 +94,7 @@ TEST(ModelTest, TheConfigurationLoadsFromItsAssetFile) {
     EXPECT_EQ(config->hexSettings[static_cast<int>(EHexType::enemy)].hexType, EHexType::enemy);
     EXPECT_EQ(config->hexSettings[2].hexColor, engine::Color(32.0f / 255.0f, 128.0f / 255.0f, 1.0f, 1.0f));
     ASSERT_NE(config->normalMaterial, nullptr);
-    EXPECT_EQ(config->normalMaterial->shader, engine::ShaderKind::HexCell);
+    EXPECT_EQ(config->normalMaterial->shader, "hex_cell");
     EXPECT_EQ(config->gameCameraPos, engine::Vec3(0, 20, -12));
     engine::Assets::UnloadAll();
     engine::Assets::SetContentRoot("content");

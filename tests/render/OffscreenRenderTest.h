@@ -28,7 +28,10 @@ class OffscreenRenderTest : public ::testing::Test {
         options.height = kHeight;
         options.vsync = false;
         window_ = new platform::SdlWindow(options);
-        renderer_ = new render::Renderer();
+        // The shipped looks, whatever content root a test loads from.
+        render::Renderer::Options renderOptions;
+        renderOptions.shaderFolders = {HEXHOLD_SOURCE_DIR "/content/shaders"};
+        renderer_ = new render::Renderer(renderOptions);
     }
     static void TearDownTestSuite() {
         delete renderer_;

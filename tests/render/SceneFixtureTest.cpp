@@ -22,7 +22,7 @@ TEST(RenderFixture, MaterialsAndLabelsLoadFromContent) {
         EXPECT_EQ(cell->mesh, "hex");
         const engine::Material* material = cell->DrawMaterial();
         ASSERT_NE(material, nullptr);
-        EXPECT_EQ(material->shader, engine::ShaderKind::HexCell);
+        EXPECT_EQ(material->shader, "hex_cell");
         EXPECT_FLOAT_EQ(material->GetFloat("_Rotation_Degrees"), 60.0f);
         EXPECT_FLOAT_EQ(material->GetFloat("_Treshold", 4.0f), 0.0f);
         EXPECT_NEAR(material->GetColor("_SecondColor").z, 0xe0 / 255.0f, 1e-3f);

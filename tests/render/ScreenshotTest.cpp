@@ -4,10 +4,14 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/MeshRenderer.h"
@@ -160,7 +164,7 @@ TEST_F(Screenshot, BoardLabelLineAndButtonOfTheFixtureScene) {
 TEST_F(Screenshot, AnUnchangedCellShowsItsFirstColourAndAFinishedOneItsSecond) {
     TopDownCamera();
     engine::Material material;
-    material.shader = engine::ShaderKind::HexCell;
+    material.shader = "hex_cell";
     material.SetColor("_FirstColor", Color(0.9f, 0.1f, 0.1f, 1.0f));
     material.SetColor("_SecondColor", Color(0.1f, 0.2f, 0.9f, 1.0f));
     auto* cell = scene.CreateGameObject("Cell")->AddComponent<engine::MeshRenderer>();
@@ -197,7 +201,7 @@ TEST_F(Screenshot, FacesShowFromTheFrontOnlyEvenWhenMirrored) {
         go->transform()->SetLocalScale(scale);
         auto* r = go->AddComponent<engine::MeshRenderer>();
         r->mesh = "quad";
-        r->GetMaterial()->shader = engine::ShaderKind::Unlit;
+        r->GetMaterial()->shader = "unlit";
         r->GetMaterial()->color = Color(1, 1, 1, 1);
     };
     quad("Facing", -1.0f, 0.0f, Vec3(1.0f));
@@ -257,6 +261,107 @@ TEST_F(Screenshot, WrittenPicturesArePngFiles) {
     EXPECT_EQ(image.At(0, 0), (Rgba{0, 0, 0, 255}));
     EXPECT_FALSE(render::WritePng("/nonexistent-folder/x.png", image));
     EXPECT_FALSE(render::WritePng(HEXHOLD_RENDER_OUTPUT_DIR "/bad.png", render::Image{}));
+}
+
+// A new look is a shader file and a material naming it: the renderer hands the material's parameters to the
+// uniforms of the same names, and a parameter one material sets never leaks into the next one drawn.
+class ContentShader : public Screenshot {
+  protected:
+    void SetUp() override {
+        Screenshot::SetUp();
+        previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view message) {
+            if (level != engine::LogLevel::Info) {
+                logged.emplace_back(message);
+            }
+        });
+        render::Renderer::Options options;
+        options.shaderFolders = {HEXHOLD_FIXTURES_DIR "/render/shaders",
+                                 HEXHOLD_SOURCE_DIR "/content/shaders"};
+        looks = std::make_unique<render::Renderer>(options);
+    }
+    void TearDown() override {
+        looks.reset();
+        engine::Log::SetSink(previousSink_);
+        Screenshot::TearDown();
+    }
+    engine::MeshRenderer* Cell(const char* name, float x, const char* shader) {
+        engine::GameObject* go = scene.CreateGameObject(name);
+        go->transform()->SetPosition(Vec3(x, 0, 0));
+        go->transform()->SetLocalScale(Vec3(0.8f));
+        auto* cell = go->AddComponent<engine::MeshRenderer>();
+        cell->mesh = "hex";
+        cell->GetMaterial()->shader = shader;
+        return cell;
+    }
+    render::Image Draw(const std::string& keepAs) {
+        looks->Render(scene);
+        render::Image image = looks->ReadPixels();
+        EXPECT_TRUE(render::WritePng(HEXHOLD_RENDER_OUTPUT_DIR "/" + keepAs, image));
+        return image;
+    }
+
+    std::unique_ptr<render::Renderer> looks;
+    std::vector<std::string> logged;
+
+  private:
+    engine::Log::Sink previousSink_;
+};
+
+TEST_F(ContentShader, NamedParametersReachTheUniformsOfTheSameName) {
+    TopDownCamera();
+    engine::Material* set = Cell("AllSet", -1.0f, "two_tone")->GetMaterial();
+    set->SetColor("_Left", Color(1, 0, 0, 1));
+    set->SetColor("_Right", Color(0, 0, 1, 1));
+    set->SetFloat("_Lift", 0.0f);
+    // Drawn after the first with the same program: _Lift falls back to the file's default, _Right to the
+    // material's own colour.
+    engine::Material* defaults = Cell("Defaults", 1.0f, "two_tone")->GetMaterial();
+    defaults->color = Color(0, 1, 0, 1);
+    defaults->SetColor("_Left", Color(0, 0, 0, 1));
+
+    const render::Image image = Draw("content_shader.png");
+    EXPECT_TRUE(Near(At(image, Vec3(-1.3f, 0, 0)), 255, 0, 0, 2)) << Describe(At(image, Vec3(-1.3f, 0, 0)));
+    EXPECT_TRUE(Near(At(image, Vec3(-0.7f, 0, 0)), 0, 0, 255, 2)) << Describe(At(image, Vec3(-0.7f, 0, 0)));
+    EXPECT_TRUE(Near(At(image, Vec3(0.7f, 0, 0)), 128, 128, 128, 2)) << Describe(At(image, Vec3(0.7f, 0, 0)));
+    EXPECT_TRUE(Near(At(image, Vec3(1.3f, 0, 0)), 128, 255, 128, 2)) << Describe(At(image, Vec3(1.3f, 0, 0)));
+    EXPECT_EQ(looks->Stats().meshes, 2);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+}
+
+TEST_F(ContentShader, AShaderThatCannotBeUsedDrawsNothingAndIsReportedOnce) {
+    TopDownCamera();
+    Cell("Missing", -1.0f, "no_such_look");
+    Cell("Path", 0.0f, "../materials/hex_cell");
+    Cell("Broken", 1.0f, "broken");
+    Draw("content_shader_unusable.png");
+    const render::Image image = Draw("content_shader_unusable.png");
+    for (float x : {-1.0f, 0.0f, 1.0f}) {
+        EXPECT_TRUE(Near(At(image, Vec3(x, 0, 0)), 0, 0, 0, 1)) << x;
+    }
+    EXPECT_EQ(looks->Stats().meshes, 0);
+    ASSERT_EQ(logged.size(), 3u) << "once each, over two frames";
+    EXPECT_NE(logged[0].find("no shader named 'no_such_look'"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[0].find("no_such_look.frag"), std::string::npos) << logged[0];
+    EXPECT_NE(logged[1].find("'../materials/hex_cell' is not a shader name"), std::string::npos) << logged[1];
+    EXPECT_NE(logged[2].find("broken.frag"), std::string::npos) << logged[2];
+    EXPECT_NE(logged[2].find("does not compile"), std::string::npos) << logged[2];
+}
+
+TEST_F(ContentShader, EveryShippedMaterialFindsItsShader) {
+    TopDownCamera();
+    engine::Assets::SetContentRoot(HEXHOLD_SOURCE_DIR "/content");
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(HEXHOLD_SOURCE_DIR "/content/materials")) {
+        const std::string path = "materials/" + entry.path().stem().string();
+        auto* cell = Cell(path.c_str(), 0.0f, "lit");
+        cell->sharedMaterial = engine::Assets::Load<engine::Material>(path);
+        ++count;
+    }
+    renderer_->Render(scene);
+    EXPECT_EQ(renderer_->Stats().meshes, count);
+    EXPECT_TRUE(logged.empty()) << logged.front();
+    engine::Assets::UnloadAll();
+    engine::Assets::SetContentRoot("content");
 }
 
 }  // namespace

@@ -58,14 +58,14 @@ TEST(Material, ALaterDuplicateInTheListWins) {
 TEST(Material, CloneCopiesEverythingAndStaysApart) {
     Material original;
     original.SetName("hex");
-    original.shader = engine::ShaderKind::HexCell;
+    original.shader = "hex_cell";
     original.color = Color(0.2f, 0.3f, 0.4f, 1.0f);
     original.SetColor("_FirstColor", Color(1, 0, 0, 1));
     original.SetFloat("_Treshold", 4.0f);
 
     auto copy = original.Clone();
     EXPECT_EQ(copy->Name(), "hex");
-    EXPECT_EQ(copy->shader, engine::ShaderKind::HexCell);
+    EXPECT_EQ(copy->shader, "hex_cell");
     EXPECT_EQ(copy->color, original.color);
     EXPECT_EQ(copy->GetColor("_FirstColor"), Color(1, 0, 0, 1));
     EXPECT_NE(copy->InstanceId(), original.InstanceId());
@@ -114,7 +114,7 @@ TEST_F(MeshRendererMaterial, ARendererWithoutMaterialGetsAPlainLitOne) {
     EXPECT_EQ(r->DrawMaterial(), nullptr);
     Material* own = r->GetMaterial();
     ASSERT_NE(own, nullptr);
-    EXPECT_EQ(own->shader, engine::ShaderKind::Lit);
+    EXPECT_EQ(own->shader, "lit");
     EXPECT_EQ(own->color, Color(1.0f));
 }
 
