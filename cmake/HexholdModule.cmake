@@ -89,6 +89,8 @@ function(hexhold_bench name)
   add_executable(${name} ${B_SOURCES})
   hexhold_wrap_deps(deps ${B_DEPS})
   target_link_libraries(${name} PRIVATE hexhold_options ${deps} benchmark::benchmark benchmark::benchmark_main)
+  # Benchmarks build their boards and folders with the tests' shared helpers (tests/support).
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE HEXHOLD_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 

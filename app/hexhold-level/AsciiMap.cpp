@@ -282,8 +282,8 @@ class MapReader {
                 cell.row = row;
                 cell.glyph = ch;
                 cell.hexType = HexTypeOf(ch);
-                cell.x = static_cast<double>(kCellSpacing) * (cell.column + 0.5 * (row & 1));
-                cell.z = -static_cast<double>(kRowSpacing) * row;
+                cell.x = static_cast<double>(HexLayout::kCellSpacing) * (cell.column + 0.5 * (row & 1));
+                cell.z = -static_cast<double>(HexLayout::kRowStep) * row;
                 cells_.push_back(cell);
             }
         }

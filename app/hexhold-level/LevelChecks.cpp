@@ -90,9 +90,9 @@ class Checker {
                     Add(b.path, DescribeCell(b) + " overlaps " + DescribeCell(a) + " (" + Distance(d) +
                                     " apart): two cells on one spot");
                 } else if (d < kTooCloseDistance) {
-                    Add(b.path,
-                        DescribeCell(b) + " is only " + Distance(d) + " from " + DescribeCell(a) +
-                            ": neighbouring cells sit 4.33 apart, closer hexagons cut into each other");
+                    Add(b.path, DescribeCell(b) + " is only " + Distance(d) + " from " + DescribeCell(a) +
+                                    ": neighbouring cells sit " + Distance(HexLayout::kCellSpacing) +
+                                    " apart, closer hexagons cut into each other");
                 }
             }
         }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board/HexComponent.h"
+#include "board/HexLayout.h"
 #include "board/HexSystem.h"
 #include "board/LevelComponent.h"
 #include "engine/core/LiveRefs.h"
@@ -59,8 +60,9 @@ struct Board {
             EHexType::player, EHexType::enemy_2, EHexType::player, EHexType::enemy,   EHexType::purchased};
         for (int r = 0; r < kSide; ++r) {
             for (int c = 0; c < kSide; ++c) {
-                const engine::Vec3 at(4.33f * (static_cast<float>(c) + (r % 2 != 0 ? 0.5f : 0.0f)), 0.0f,
-                                      3.75f * static_cast<float>(r));
+                const engine::Vec3 at(
+                    HexLayout::kCellSpacing * (static_cast<float>(c) + (r % 2 != 0 ? 0.5f : 0.0f)), 0.0f,
+                    HexLayout::kRowStep * static_cast<float>(r));
                 engine::GameObject* copy =
                     engine::Instantiate(cell, at, engine::IdentityQuat(), root->transform());
                 copy->GetComponent<HexComponent>()->hexType = pattern[(r * 7 + c) % 10];

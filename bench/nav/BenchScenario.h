@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "tests/engine/nav/HexBoard.h"
+#include "support/NavHexBoard.h"
 
 namespace hexhold_bench {
 

@@ -5,9 +5,9 @@
 #include <random>
 #include <vector>
 
-#include "engine/physics/HexBoardFixture.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
+#include "support/LevelHexBoard.h"
 
 namespace engine {
 namespace {
@@ -15,9 +15,9 @@ namespace {
 constexpr int kSide = 100;  // 100 x 100 = 10,000 colliders
 
 struct HexScene {
-    explicit HexScene(int side) : board(testing::BuildHexBoard(scene, side, side)) {}
+    explicit HexScene(int side) : board(hexhold_test::BuildHexBoard(scene, side, side)) {}
     Scene scene;
-    testing::HexBoard board;
+    hexhold_test::HexBoard board;
     PhysicsWorld& world = PhysicsWorld::Of(scene);
     // Query centres in a scattered order, read before timing so only the query is measured.
     std::vector<Vec3> centres = [this] {
@@ -45,7 +45,7 @@ struct RandomScene {
     std::vector<Vec3> positions;
     RandomScene() {
         std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(0.0f, kSide * testing::HexBoard::kSpacing);
+        std::uniform_real_distribution<float> x(0.0f, kSide * hexhold_test::HexBoard::kSpacing);
         std::uniform_real_distribution<float> y(-2.0f, 2.0f);
         std::uniform_real_distribution<float> size(0.3f, 2.0f);
         std::uniform_real_distribution<float> angle(0.0f, 360.0f);
@@ -114,7 +114,7 @@ void BM_Raycast_HexBoardPointer(benchmark::State& state) {
     HexScene& hex = Hex();
     std::vector<Ray> rays;
     std::mt19937 rng(3);
-    std::uniform_real_distribution<float> along(0.0f, kSide * testing::HexBoard::kSpacing);
+    std::uniform_real_distribution<float> along(0.0f, kSide * hexhold_test::HexBoard::kSpacing);
     for (int i = 0; i < 4096; ++i) {
         const Vec3 target(along(rng), 0.0f, along(rng));
         const Vec3 eye = target + Vec3(3.0f, 30.0f, -20.0f);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "board/HexLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/LineRenderer.h"
@@ -31,7 +32,7 @@ using engine::Vec3;
 constexpr int kRows = 7;
 constexpr int kColumns = 7;
 // Neighbouring cells of circumradius 2.5 touch at sqrt(3) * 2.5.
-constexpr float kSpacing = 4.33f;
+constexpr float kSpacing = HexLayout::kCellSpacing;
 
 void BuildBoard(engine::Scene& scene, engine::Material& cellMaterial, engine::Material& towerMaterial) {
     engine::Scene::BuildScope scope(scene);
@@ -49,7 +50,7 @@ void BuildBoard(engine::Scene& scene, engine::Material& cellMaterial, engine::Ma
             engine::GameObject* cell = scene.CreateGameObject("Cell", level->transform());
             const float shift = (r % 2 != 0) ? kSpacing * 0.5f : 0.0f;
             cell->transform()->SetPosition(Vec3(static_cast<float>(c) * kSpacing + shift, 0.0f,
-                                                static_cast<float>(r) * kSpacing * 0.866f));
+                                                static_cast<float>(r) * HexLayout::kRowStep));
             cell->transform()->SetLocalScale(Vec3(2.45f));
             auto* surface = cell->AddComponent<engine::MeshRenderer>();
             surface->mesh = "hex";

@@ -14,6 +14,7 @@
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/PrefabInstantiate.h"
 #include "engine/scene_io/SceneLoader.h"
+#include "support/TempFolder.h"
 
 namespace scene_io_bench {
 
@@ -153,7 +154,8 @@ const char* kCellTemplate = R"({
 })";
 
 void BM_InstantiateSmallTemplate(benchmark::State& state) {
-    const std::filesystem::path root = std::filesystem::temp_directory_path() / "hexhold_scene_io_bench";
+    const hexhold_test::TempFolder folder("hexhold-scene-io-bench");
+    const std::filesystem::path& root = folder.Path();
     std::filesystem::create_directories(root / "prefabs");
     std::ofstream(root / "prefabs" / "cell.json") << kCellTemplate;
     engine::Assets::UnloadAll();
@@ -175,7 +177,6 @@ void BM_InstantiateSmallTemplate(benchmark::State& state) {
     }
     scene.reset();
     engine::Assets::UnloadAll();
-    std::filesystem::remove_all(root);
 }
 BENCHMARK(BM_InstantiateSmallTemplate)->Unit(benchmark::kMicrosecond);
 

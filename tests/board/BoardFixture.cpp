@@ -1,7 +1,4 @@
 #include "BoardFixture.h"
-
-#include <unistd.h>
-
 #include <cstdlib>
 #include <system_error>
 
@@ -12,6 +9,7 @@
 #include "engine/tween/TweenManager.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
+#include "support/TempFolder.h"
 
 namespace board_test {
 
@@ -20,22 +18,17 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ContentRoot {
-    fs::path path;
+    hexhold_test::TempFolder folder{"hexhold-board-tests"};
+    const fs::path& path = folder.Path();
     ContentRoot() {
-        path = fs::temp_directory_path() / ("hexhold_board_tests_" + std::to_string(::getpid()));
-        fs::remove_all(path);
-        fs::create_directories(path);
         const fs::path game = GameContentRoot();
         const auto options = fs::copy_options::recursive | fs::copy_options::overwrite_existing;
         // The real cell and unit templates and their materials, so the tests exercise the shipped content...
         fs::copy(game / "prefabs", path / "prefabs", options);
         fs::copy(game / "materials", path / "materials", options);
+        fs::copy(game / "shaders", path / "shaders", options);
         // ...with the fixture's own configuration, level and scene, which no designer edits.
         fs::copy(fs::path(HEXHOLD_FIXTURES_DIR) / "board", path, options);
-    }
-    ~ContentRoot() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
     }
 };
 

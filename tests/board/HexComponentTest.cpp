@@ -9,6 +9,7 @@
 #include "BoardFixture.h"
 #include "board/HexClickListenerComponent.h"
 #include "board/HexComponent.h"
+#include "board/HexLayout.h"
 #include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/InputEvent.h"
@@ -21,7 +22,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kSpacing = 4.33f;
+constexpr float kSpacing = HexLayout::kCellSpacing;
 
 class HexComponentTest : public BoardTest {
   protected:

@@ -1,7 +1,5 @@
 #include "LevelToolFixture.h"
 
-#include <unistd.h>
-#include <atomic>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -41,21 +39,10 @@ Json ReadJsonFile(const fs::path& file) {
     return Json::parse(ReadFile(file));
 }
 
-ScratchFolder::ScratchFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("hexhold-level-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-}
+ScratchFolder::ScratchFolder() : folder_("hexhold-level-test") {}
 
 fs::path ScratchFolder::Copy(const std::string& fixture) const {
-    const fs::path target = path_ / fixture;
+    const fs::path target = Path() / fixture;
     fs::copy_file(Fixture(fixture), target, fs::copy_options::overwrite_existing);
     return target;
 }

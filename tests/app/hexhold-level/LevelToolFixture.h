@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/hexhold-level/LevelJson.h"
+#include "support/TempFolder.h"
 
 namespace leveltool::test {
 
@@ -21,15 +22,12 @@ Json ReadJsonFile(const std::filesystem::path& file);
 class ScratchFolder {
   public:
     ScratchFolder();
-    ~ScratchFolder();
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
+    const std::filesystem::path& Path() const { return folder_.Path(); }
     // A copy of a fixture in this folder.
     std::filesystem::path Copy(const std::string& fixture) const;
 
   private:
-    std::filesystem::path path_;
+    hexhold_test::TempFolder folder_;
 };
 
 struct ToolRun {

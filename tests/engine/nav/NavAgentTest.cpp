@@ -6,7 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "HexBoard.h"
 #include "engine/core/Scene.h"
 #include "engine/loop/Clock.h"
 #include "engine/loop/FrameLoop.h"
@@ -14,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
+#include "support/NavHexBoard.h"
 
 namespace hexhold_test {
 namespace {

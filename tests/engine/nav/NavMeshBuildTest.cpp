@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "HexBoard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavMesh.h"
@@ -15,6 +14,7 @@
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
+#include "support/NavHexBoard.h"
 
 namespace hexhold_test {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <vector>
 
-#include "HexBoard.h"
 #include "engine/nav/NavFunnel.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavPathfinder.h"
+#include "support/NavHexBoard.h"
 
 namespace hexhold_test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "HexBoardFixture.h"
 #include "engine/core/Instantiate.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/LevelHexBoard.h"
 
 namespace engine {
 namespace {
@@ -43,7 +43,7 @@ class HexNeighbourTest : public ::testing::Test {
 };
 
 TEST_F(HexNeighbourTest, EachCellFindsExactlyTheCellsAroundItInBoardOrder) {
-    const testing::HexBoard board = testing::BuildHexBoard(scene_, 7, 9, Vec3(120, 0, -40));
+    const hexhold_test::HexBoard board = hexhold_test::BuildHexBoard(scene_, 7, 9, Vec3(120, 0, -40));
     int inner = 0;
     for (int r = 0; r < board.rows; ++r) {
         for (int c = 0; c < board.columns; ++c) {
@@ -64,7 +64,7 @@ TEST_F(HexNeighbourTest, EachCellFindsExactlyTheCellsAroundItInBoardOrder) {
 TEST_F(HexNeighbourTest, CellsFindTheirNeighboursWhenTheLevelIsPlaced) {
     // The level template lives away from the play area; placing a copy must give every copied cell its copied
     // neighbours from Awake, with the same rules as above.
-    const testing::HexBoard proto = testing::BuildHexBoard(
+    const hexhold_test::HexBoard proto = hexhold_test::BuildHexBoard(
         scene_, 5, 6, Vec3(0, 0, 5000), [](GameObject& cell) { cell.AddComponent<NeighbourFinder>(); });
     GameObject* level = Instantiate(*proto.level, Vec3(0), IdentityQuat());
     for (int r = 0; r < proto.rows; ++r) {
@@ -82,8 +82,8 @@ TEST_F(HexNeighbourTest, CellsFindTheirNeighboursWhenTheLevelIsPlaced) {
 }
 
 TEST_F(HexNeighbourTest, ALoneCellHasNoNeighbours) {
-    const testing::HexBoard board = testing::BuildHexBoard(scene_, 1, 1);
-    testing::BuildHexBoard(scene_, 1, 1, Vec3(7.5f, 0, 0));  // just beyond the reach of the first
+    const hexhold_test::HexBoard board = hexhold_test::BuildHexBoard(scene_, 1, 1);
+    hexhold_test::BuildHexBoard(scene_, 1, 1, Vec3(7.5f, 0, 0));  // just beyond the reach of the first
     EXPECT_TRUE(FindNeighbours(*board.Cell(0, 0)).empty());
 }
 

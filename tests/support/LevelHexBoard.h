@@ -1,22 +1,28 @@
 #pragma once
-// A board shaped like the game's levels, shared by the physics tests and benchmarks: a level root holding
-// hexagonal cells in offset rows with centres kSpacing apart, so every inner cell has exactly six others
-// within the 5-unit neighbour radius (the next ring starts at kSpacing * sqrt(3) = 7.5). Each cell has the
-// children a real cell has (a model and a label, no colliders) and, on a direct child, a small box collider
-// turned with the cell.
+// A board laid out like the game's levels (board/HexLayout.h), shared by the physics tests and benchmarks: a
+// level root holding hexagonal cells in offset rows with centres kSpacing apart, so every inner cell has
+// exactly six others within the 5-unit neighbour radius (the next ring starts at kSpacing * sqrt(3) = 7.5).
+// Rows run along +z here. Each cell has the children a real cell has (a model and a label, no colliders) and,
+// on a direct child, a small box collider turned with the cell.
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "board/HexLayout.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
 
-namespace engine::testing {
+namespace hexhold_test {
+
+using engine::BoxCollider;
+using engine::GameObject;
+using engine::Scene;
+using engine::Vec3;
 
 struct HexBoard {
-    static constexpr float kSpacing = 4.33f;
-    static constexpr float kRowStep = kSpacing * 0.8660254f;  // sqrt(3) / 2
+    static constexpr float kSpacing = HexLayout::kCellSpacing;
+    static constexpr float kRowStep = HexLayout::kRowStep;
 
     GameObject* level = nullptr;
     std::vector<GameObject*> cells;  // row by row, in hierarchy order
@@ -79,4 +85,4 @@ inline HexBoard BuildHexBoard(Scene& scene, int rows, int columns, Vec3 origin =
     return board;
 }
 
-}  // namespace engine::testing
+}  // namespace hexhold_test

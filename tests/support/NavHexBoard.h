@@ -1,7 +1,7 @@
 #pragma once
-// Generated hex boards for the navigation tests and benchmarks: a scene root with one child per cell, each
-// carrying a NavMeshSource hexagon sized so that neighbours touch. Cells are laid out in offset rows or
-// columns, centres `spacing` apart, flat-top (angle offset 0) or pointy-top (angle offset 30).
+// Generated hex boards of any spacing, for the navigation tests and benchmarks: a scene root with one child
+// per cell, each carrying a NavMeshSource hexagon sized so that neighbours touch. Cells are laid out in
+// offset rows or columns, centres `spacing` apart, flat-top (angle offset 0) or pointy-top (angle offset 30).
 #include <cmath>
 #include <string>
 #include <vector>
