@@ -17,6 +17,7 @@
 #include "engine/nav/NavWorld.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/PrefabInstantiate.h"
+#include "support/ShippedLevels.h"
 
 namespace board_test {
 namespace {
@@ -27,21 +28,7 @@ namespace fs = std::filesystem;
 // reaches 2.5 from it, a neighbour's centre is 4.33 away).
 constexpr float kReach = 3.0f;
 
-// Content paths of the shipped levels ("levels/level_01", ...), sorted.
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> levels;
-    const fs::path folder = GameContentRoot() / "levels";
-    if (!fs::is_directory(folder)) {
-        return levels;
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            levels.push_back("levels/" + entry.path().stem().string());
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
+using hexhold_test::ShippedLevels;
 
 class ShippedLevelsTest : public BoardTest {
   protected:

@@ -18,6 +18,7 @@
 #include "engine/scene_io/PrefabInstantiate.h"
 #include "render/OffscreenRenderTest.h"
 #include "render/Renderer.h"
+#include "support/ShippedLevels.h"
 
 namespace {
 
@@ -35,20 +36,7 @@ constexpr float kCellRadius = 2.5f;
 constexpr float kMargin = kCellRadius + 1.5f;
 const Color kBackground(0.02f, 0.02f, 0.08f, 1.0f);
 
-std::vector<std::string> ShippedLevels() {
-    std::vector<std::string> levels;
-    const fs::path folder = fs::path(HEXHOLD_SOURCE_DIR) / "content" / "levels";
-    if (!fs::is_directory(folder)) {
-        return levels;
-    }
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") {
-            levels.push_back("levels/" + entry.path().stem().string());
-        }
-    }
-    std::sort(levels.begin(), levels.end());
-    return levels;
-}
+using hexhold_test::ShippedLevels;
 
 bool IsBackground(Rgba p) {
     const auto near = [](int channel, float value) {
