@@ -13,6 +13,7 @@
 #include "app/hexhold-level/LevelDocument.h"
 #include "app/hexhold-level/LevelInit.h"
 #include "app/hexhold-level/LevelJson.h"
+#include "app/hexhold-level/TuningChecks.h"
 #include "board/HexComponent.h"
 #include "engine/core/Fields.h"
 #include "model/EHexType.h"
@@ -194,13 +195,22 @@ std::vector<std::string> ValidateFile(const fs::path& file, const ValidateOption
         out.push_back(name + ": " + loaded.error);
         return out;
     }
+    if (IsGameConfig(loaded.parsed.document)) {
+        for (const Problem& p : CheckGameConfig(loaded.parsed.document)) {
+            out.push_back(name + ": " + p.text);
+        }
+        return out;
+    }
     TemplateLookup templates(options.contentRoot);
     const LevelView view = ReadLevel(loaded.parsed.document, templates, ClassDefaultHexType());
     for (const ParsedJson::DuplicateKey& d : loaded.parsed.duplicateKeys) {
         out.push_back(name + ": " + (d.path.empty() ? std::string("top level") : d.path) + ": key \"" +
                       d.key + "\" is written twice (only the last one counts)" + InCell(view, d.path));
     }
-    const std::vector<Problem> problems = CheckLevel(view, HexTypeNames::FromModel());
+    std::vector<Problem> problems = CheckLevel(view, HexTypeNames::FromModel());
+    for (Problem& p : CheckLevelTuning(loaded.parsed.document, view)) {
+        problems.push_back(std::move(p));
+    }
     for (const Problem& p : problems) {
         out.push_back(name + ": " + p.text);
     }
@@ -233,8 +243,11 @@ std::string Usage() {
            "  validate FILE...   check level files (for a folder, the *.json files in it). Prints\n"
            "                     \"ok: FILE\" for a sound level, else one line per problem: overlapping or\n"
            "                     unreachable cells, opponents without tuning or tuning without opponents,\n"
-           "                     the reward, the tutorial points, owner names, JSON errors, and whether the\n"
-           "                     level loads in the engine.\n"
+           "                     the reward, the tutorial points, owner names, tuning that cannot be\n"
+           "                     meant (negative unit counts or caps, intervals of 0 seconds or less), JSON\n"
+           "                     errors, and whether the level loads in the engine. A game configuration\n"
+           "                     file (\"type\": \"GameConfig\") gets its upgrade tables, costs and owner\n"
+           "                     colours checked.\n"
            "  init FILE...       rebuild each level's levelSettings from its cells (LevelComponent's\n"
            "                     InitLevel): one entry with default values per opponent, in the order of "
            "its\n"
