@@ -18,6 +18,12 @@ if(HEXHOLD_SANITIZE)
                                                    -fno-sanitize-recover=undefined)
   target_link_options(hexhold_options INTERFACE -fsanitize=address,undefined)
 endif()
+# The fuzz preset: every module is instrumented for libFuzzer's coverage; only the targets under tests/fuzz link
+# libFuzzer's main (-fsanitize=fuzzer).
+if(HEXHOLD_FUZZ)
+  target_compile_options(hexhold_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(hexhold_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
 
 # hexhold_module(<target> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
 # The include root is the repository root, so headers are included as "engine/core/GameObject.h".

@@ -186,7 +186,9 @@ class Checker {
             }
         }
         const std::string list = level_.levelComponentPath + ".levelSettings";
-        for (const auto& [owner, first] : present) {
+        for (const auto& entry : present) {
+            const std::string& owner = entry.first;
+            const std::size_t first = entry.second;
             const bool has = std::any_of(level_.settings.begin(), level_.settings.end(),
                                          [&](const SettingsEntry& e) { return e.enemy == owner; });
             if (!has) {
