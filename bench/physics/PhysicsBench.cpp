@@ -63,6 +63,7 @@ struct RandomScene {
             }
             positions.push_back(p);
         }
+        scope.Commit();
     }
     PhysicsWorld& World() { return PhysicsWorld::Of(scene); }
 };

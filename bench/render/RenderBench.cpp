@@ -97,6 +97,7 @@ void BuildBoard(engine::Scene& scene, engine::Material& cellMaterial, engine::Ma
         captionText->fontSize = 80.0f;
         captionText->color = Color(0.05f, 0.05f, 0.05f, 1.0f);
     }
+    scope.Commit();
 }
 
 struct Rig {

@@ -49,36 +49,30 @@ namespace detail {
 GameObject* InstantiateMapped(const GameObject& original, Transform* parent, const Vec3* position,
                               const Quat* rotation, const Component* find, Component** found) {
     Scene& scene = parent ? *parent->GetScene() : *Scene::Active();
-    GameObject* copy = nullptr;
-    {
-        Scene::BuildScope scope(scene);
-        Copier copier{scene, {}, {}};
-        try {
-            copy = copier.CopyTree(original, parent);
-            const ReferenceRemap remap = [&copier](Object* ref) -> Object* {
-                auto it = copier.mapping.find(ref);
-                return it == copier.mapping.end() ? ref : it->second;
-            };
-            for (auto& [from, to] : copier.componentPairs) {
-                CopyFields(*from, *to, remap);
-            }
-            // After the fields: a component that keeps its own pose data (a UI element's anchored position)
-            // must not overwrite the pose the caller asked for.
-            if (position != nullptr) {
-                copy->transform()->SetPosition(*position);
-            }
-            if (rotation != nullptr) {
-                copy->transform()->SetRotation(*rotation);
-            }
-        } catch (...) {
-            scope.Abandon();
-            throw;
-        }
-        if (find != nullptr) {
-            auto it = copier.mapping.find(find);
-            *found = it == copier.mapping.end() ? nullptr : static_cast<Component*>(it->second);
-        }
+    // An exception before the commit drops the half-made copy; a failing Awake rolls the copy back.
+    Scene::BuildScope scope(scene);
+    Copier copier{scene, {}, {}};
+    GameObject* copy = copier.CopyTree(original, parent);
+    const ReferenceRemap remap = [&copier](Object* ref) -> Object* {
+        auto it = copier.mapping.find(ref);
+        return it == copier.mapping.end() ? ref : it->second;
+    };
+    for (auto& [from, to] : copier.componentPairs) {
+        CopyFields(*from, *to, remap);
     }
+    // After the fields: a component that keeps its own pose data (a UI element's anchored position) must not
+    // overwrite the pose the caller asked for.
+    if (position != nullptr) {
+        copy->transform()->SetPosition(*position);
+    }
+    if (rotation != nullptr) {
+        copy->transform()->SetRotation(*rotation);
+    }
+    if (find != nullptr) {
+        auto it = copier.mapping.find(find);
+        *found = it == copier.mapping.end() ? nullptr : static_cast<Component*>(it->second);
+    }
+    scope.Commit();
     return copy;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Copies of live objects (a template's prototype or any scene object). The whole copy is built, every
 // component attached (colliders registered), and only then are the copy's Awake hooks run, in hierarchy
-// order. References inside the copied subtree point into the copy; references outside it are kept.
+// order. References inside the copied subtree point into the copy; references outside it are kept. An Awake
+// of the copy that throws rolls the whole copy back (BuildError): no half copy stays.
 #include "engine/core/GameObject.h"
 
 namespace engine {

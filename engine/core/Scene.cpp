@@ -4,6 +4,9 @@
 #include <set>
 #include <stdexcept>
 
+#include "engine/core/BuildError.h"
+#include "engine/core/Log.h"
+
 namespace engine {
 
 namespace {
@@ -104,6 +107,9 @@ std::uint32_t Scene::SubtreeHooks(const GameObject& object) {
 void Scene::ComponentCreated(Component* component) {
     ++structureVersion_;
     TouchHooks(component->GetType().hooks);
+    for (std::vector<Component*>* commit : commits_) {
+        commit->push_back(component);
+    }
     if (buildDepth_ > 0) {
         built_.push_back(component);
         return;
@@ -119,27 +125,39 @@ Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene), firstBuilt_(scene.b
     ++scene_.buildDepth_;
 }
 
-Scene::BuildScope::~BuildScope() noexcept(false) {
-    if (--scene_.buildDepth_ == 0 && !abandoned_) {
+Scene::BuildScope::~BuildScope() noexcept {
+    if (!closed_) {
+        closed_ = true;
+        --scene_.buildDepth_;
+        scene_.DropUnfinished(firstBuilt_);
+    }
+}
+
+void Scene::BuildScope::Commit() {
+    if (closed_) {
+        throw std::logic_error("BuildScope::Commit: the build was already committed");
+    }
+    closed_ = true;
+    if (--scene_.buildDepth_ == 0) {
         scene_.FinishBuild();
     }
 }
 
-void Scene::BuildScope::Abandon() {
-    abandoned_ = true;
-    // What this scope built is removed without any hook: none of it ever ran. An enclosing scope keeps its
-    // part.
-    auto& built = scene_.built_;
-    std::set<GameObject*> owners;
-    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
-        if (built[i]->IsAlive()) {
-            owners.insert(built[i]->gameObject());
+void Scene::DropUnfinished(std::size_t firstBuilt) noexcept {
+    // Nothing built in an open scope was attached or woken, so it goes without any hook. An enclosing scope
+    // keeps its part.
+    auto& built = built_;
+    std::set<const GameObject*> made;  // looked up only
+    for (std::size_t i = firstBuilt; i < built.size(); ++i) {
+        GameObject* go = built[i]->gameObject();
+        if (built[i] == go->transform()) {
+            made.insert(go);
         }
     }
     std::vector<GameObject*> tops;
-    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
+    for (std::size_t i = firstBuilt; i < built.size(); ++i) {
         GameObject* go = built[i]->gameObject();
-        if (built[i] == go->transform() && owners.count(go->parent_) == 0) {
+        if (built[i] == go->transform() && go->IsAlive() && made.count(go->parent_) == 0) {
             tops.push_back(go);
         }
     }
@@ -151,30 +169,118 @@ void Scene::BuildScope::Abandon() {
             node->MarkDead();
             return true;
         });
-        scene_.graveyard_.push_back(scene_.Detach(go));
+        graveyard_.push_back(Detach(go));
     }
-    // Components added by this scope to objects that an enclosing scope owns die too.
-    for (std::size_t i = firstBuilt_; i < built.size(); ++i) {
+    // Components this scope added to objects made before it die too.
+    for (std::size_t i = firstBuilt; i < built.size(); ++i) {
         if (built[i]->IsAlive()) {
-            scene_.KillComponent(built[i]);
+            KillComponent(built[i]);
         }
     }
-    built.resize(firstBuilt_);
+    built.resize(firstBuilt);
 }
 
 void Scene::FinishBuild() {
     std::vector<Component*> built;
     built.swap(built_);
-    for (Component* c : built) {
+    commits_.push_back(&built);
+    Component* failed = nullptr;
+    const char* hook = "";
+    std::string what;
+    // Index loops: hooks may create objects, which join `built`.
+    for (std::size_t i = 0; i < built.size() && failed == nullptr; ++i) {
+        Component* c = built[i];
         if (c->IsAlive() && !c->attached_) {
             c->attached_ = true;
-            c->OnAttach();
+            try {
+                c->OnAttach();
+            } catch (const std::exception& e) {
+                failed = c;
+                hook = "OnAttach";
+                what = e.what();
+            } catch (...) {
+                failed = c;
+                hook = "OnAttach";
+                what = "unknown exception";
+            }
+        }
+    }
+    for (std::size_t i = 0; i < built.size() && failed == nullptr; ++i) {
+        Component* c = built[i];
+        if (c->IsAlive() && !c->awoken_ && c->gameObject()->ActiveInHierarchy()) {
+            try {
+                AwakeComponent(c);
+            } catch (const std::exception& e) {
+                failed = c;
+                hook = "Awake";
+                what = e.what();
+            } catch (...) {
+                failed = c;
+                hook = "Awake";
+                what = "unknown exception";
+            }
+        }
+    }
+    commits_.pop_back();
+    if (failed == nullptr) {
+        return;
+    }
+    // Named before the rollback: the path is read from the tree.
+    BuildError error(failed->gameObject()->Path(), failed->GetType().name, hook, what);
+    // The hook that threw did not finish, so its counterpart (OnDetach, OnDestroy) does not run for it.
+    if (failed->awoken_) {
+        failed->awoken_ = false;
+    } else {
+        failed->attached_ = false;
+    }
+    RollBack(built);
+    throw error;
+}
+
+void Scene::RollBack(const std::vector<Component*>& built) noexcept {
+    const bool outer = !rollingBack_;
+    rollingBack_ = true;
+    std::set<const GameObject*> made;  // looked up only
+    for (Component* c : built) {
+        if (c == c->gameObject()->transform()) {
+            made.insert(c->gameObject());
+        }
+    }
+    std::vector<GameObject*> tops;
+    for (Component* c : built) {
+        GameObject* go = c->gameObject();
+        if (c == go->transform() && go->IsAlive() && made.count(go->parent_) == 0) {
+            tops.push_back(go);
+        }
+    }
+    for (GameObject* go : tops) {
+        if (go->IsAlive()) {
+            KillTree(go);
         }
     }
     for (Component* c : built) {
-        if (c->IsAlive() && !c->awoken_ && c->gameObject()->ActiveInHierarchy()) {
-            AwakeComponent(c);
+        if (c->IsAlive()) {
+            KillComponent(c);
         }
+    }
+    if (outer) {
+        rollingBack_ = false;
+    }
+}
+
+void Scene::Teardown(Component* component, void (Component::*hook)(), const char* name) {
+    if (!rollingBack_) {
+        (component->*hook)();
+        return;
+    }
+    try {
+        (component->*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(name) + " of " + component->GetType().name + " on " +
+                   component->gameObject()->Path() + " failed while a failed build was undone: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(name) + " of " + component->GetType().name + " on " +
+                   component->gameObject()->Path() + " failed while a failed build was undone");
     }
 }
 
@@ -250,7 +356,7 @@ void Scene::KillTree(GameObject* root) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
             if (c->IsAlive() && c->awoken_) {
-                c->OnDestroy();
+                Teardown(c, &Component::OnDestroy, "OnDestroy");
             }
         }
     }
@@ -258,7 +364,7 @@ void Scene::KillTree(GameObject* root) {
         for (auto& c : go->components_) {
             if (c->IsAlive()) {
                 if (c->attached_) {
-                    c->OnDetach();
+                    Teardown(c.get(), &Component::OnDetach, "OnDetach");
                 }
                 c->MarkDead();
             }
@@ -271,13 +377,13 @@ void Scene::KillTree(GameObject* root) {
 
 void Scene::KillComponent(Component* component) {
     if (component->awoken_) {
-        component->OnDestroy();
+        Teardown(component, &Component::OnDestroy, "OnDestroy");
     }
     if (!component->IsAlive()) {
         return;
     }
     if (component->attached_) {
-        component->OnDetach();
+        Teardown(component, &Component::OnDetach, "OnDetach");
     }
     component->UnwatchTransform();
     component->MarkDead();

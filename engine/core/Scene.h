@@ -27,22 +27,28 @@ class Scene {
     // A new object under `parent` (or at the root). Outside a BuildScope it is live at once.
     GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 
-    // Objects and components made while a scope is open are attached, then awoken in hierarchy order, when
-    // the outermost scope closes. Scene loading and template copies build inside one, so every collider of
-    // the new part is registered before any of its Awake runs.
+    // Objects and components made while a scope is open stay inert until the outermost scope commits: then
+    // all of them are attached, and then awoken in hierarchy order. Scene loading and template copies build
+    // inside one, so every collider of the new part is registered before any of its Awake runs.
+    //
+    // A scope that closes without Commit (an exception on the way, or a deliberate dry build) drops
+    // everything built in it without running any hook. A commit whose OnAttach or Awake throws rolls the
+    // whole build back: what already woke gets OnDestroy, everything it made (objects made by its own Awake
+    // hooks too) leaves the scene, and a BuildError naming the object and class is thrown. The component that
+    // threw gets no OnDestroy: its Awake never finished.
     class BuildScope {
       public:
         explicit BuildScope(Scene& scene);
-        ~BuildScope() noexcept(false);
+        ~BuildScope() noexcept;
         BuildScope(const BuildScope&) = delete;
         BuildScope& operator=(const BuildScope&) = delete;
-        // Drops everything built inside the scope without running any hook (a failed load leaves nothing).
-        void Abandon();
+        // Ends the build. An inner scope hands its part to the enclosing one; the outermost wakes it.
+        void Commit();
 
       private:
         Scene& scene_;
         std::size_t firstBuilt_;
-        bool abandoned_ = false;
+        bool closed_ = false;
     };
     bool IsBuilding() const { return buildDepth_ > 0; }
 
@@ -94,6 +100,11 @@ class Scene {
     std::unique_ptr<GameObject> Detach(GameObject* object);
     void ComponentCreated(Component* component);
     void FinishBuild();
+    void DropUnfinished(std::size_t firstBuilt) noexcept;
+    void RollBack(const std::vector<Component*>& built) noexcept;
+    // Runs a teardown hook; while a failed build rolls back, an error is logged instead of thrown so the rest
+    // of the build still goes.
+    void Teardown(Component* component, void (Component::*hook)(), const char* name);
     void AwakeTree(GameObject* root);
     void AwakeComponent(Component* component);
     void KillTree(GameObject* object);
@@ -105,7 +116,11 @@ class Scene {
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
     std::vector<Component*> built_;
     std::vector<Component*> pendingStart_;
+    // The component lists of the commits running now (outermost first): whatever their hooks create joins
+    // them, so a rollback takes it too.
+    std::vector<std::vector<Component*>*> commits_;
     int buildDepth_ = 0;
+    bool rollingBack_ = false;
     std::uint64_t structureVersion_ = 0;
     // One counter per hook bit.
     std::array<std::uint64_t, 32> hookVersions_{};

@@ -548,15 +548,10 @@ void ContentBuilder::ResolveReferences() {
 void CheckTemplate(const Prefab& prefab) {
     Scene scratch;
     ContentBuilder builder(scratch, ContentBuilder::Mode::kCheck);
+    // Never committed: the scope drops the copy without running a hook, whether or not it built.
     Scene::BuildScope scope(scratch);
-    try {
-        builder.BuildTemplate(prefab, nullptr);
-        builder.ResolveReferences();
-    } catch (...) {
-        scope.Abandon();
-        throw;
-    }
-    scope.Abandon();
+    builder.BuildTemplate(prefab, nullptr);
+    builder.ResolveReferences();
 }
 
 }  // namespace engine::detail

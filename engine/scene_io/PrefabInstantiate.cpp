@@ -8,22 +8,17 @@ namespace engine {
 namespace {
 GameObject* Build(const Prefab& prefab, Transform* parent, const Vec3* position, const Quat* rotation) {
     Scene& scene = parent != nullptr ? *parent->GetScene() : *Scene::Active();
-    GameObject* root = nullptr;
     Scene::BuildScope scope(scene);
-    try {
-        detail::ContentBuilder builder(scene, detail::ContentBuilder::Mode::kBuild);
-        root = builder.BuildTemplate(prefab, parent);
-        if (position != nullptr) {
-            root->transform()->SetPosition(*position);
-        }
-        if (rotation != nullptr) {
-            root->transform()->SetRotation(*rotation);
-        }
-        builder.ResolveReferences();
-    } catch (...) {
-        scope.Abandon();
-        throw;
+    detail::ContentBuilder builder(scene, detail::ContentBuilder::Mode::kBuild);
+    GameObject* root = builder.BuildTemplate(prefab, parent);
+    if (position != nullptr) {
+        root->transform()->SetPosition(*position);
     }
+    if (rotation != nullptr) {
+        root->transform()->SetRotation(*rotation);
+    }
+    builder.ResolveReferences();
+    scope.Commit();
     return root;
 }
 }  // namespace

@@ -4,7 +4,7 @@
 // and Awake runs in hierarchy order with every reference already resolved. Paths inside the template point
 // into this copy; absolute paths ("/Canvas/...") into the scene. Acts on the parent's scene, or the active
 // scene. Throws ContentError (and leaves nothing of the copy) when the template does not fit its classes any
-// more.
+// more, and BuildError (the copy rolled back) when one of its Awake hooks throws.
 #include "engine/core/GameObject.h"
 #include "engine/scene_io/Prefab.h"
 

@@ -15,14 +15,10 @@ void LoadSceneFile(Scene& scene, std::string_view path) {
 
 void LoadSceneJson(Scene& scene, const nlohmann::json& document, std::string_view file) {
     Scene::BuildScope scope(scene);
-    try {
-        detail::ContentBuilder builder(scene, detail::ContentBuilder::Mode::kBuild);
-        builder.BuildScene(document, file);
-        builder.ResolveReferences();
-    } catch (...) {
-        scope.Abandon();
-        throw;
-    }
+    detail::ContentBuilder builder(scene, detail::ContentBuilder::Mode::kBuild);
+    builder.BuildScene(document, file);
+    builder.ResolveReferences();
+    scope.Commit();
 }
 
 void LoadSceneString(Scene& scene, std::string_view text, std::string_view file) {

@@ -1,8 +1,9 @@
 #pragma once
 // Builds the objects of a scene file into a scene, beside whatever it already holds (SceneManager replaces
 // scenes; these add). Everything is created inside one BuildScope, pre-order, so creation order is hierarchy
-// order; references are resolved once every object exists; then the scope closes: attach, then Awake in
-// hierarchy order. On any error nothing of the file stays in the scene and ContentError is thrown.
+// order; references are resolved once every object exists; then the build commits: attach, then Awake in
+// hierarchy order. On any error nothing of the file stays in the scene: a content error throws ContentError,
+// an Awake that throws rolls the build back and throws BuildError naming the object and class.
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>

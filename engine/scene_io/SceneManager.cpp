@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/BuildError.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/scene_io/ContentError.h"
 #include "engine/scene_io/MessageText.h"
@@ -93,7 +94,12 @@ void Replace(Scene& scene, const nlohmann::json& document, const std::string& pa
     scene.CollectGarbage();
     s.activePath.clear();
     s.activeIndex = -1;
-    LoadSceneJson(scene, document, path + ".json");
+    try {
+        LoadSceneJson(scene, document, path + ".json");
+    } catch (const BuildError& e) {
+        // The old scene is gone by now, and the build was rolled back: say so, so nobody looks for it.
+        throw BuildError(e, "scene \"" + path + "\" did not load (only objects kept across loads remain): ");
+    }
     s.activePath = path;
     s.activeIndex = buildIndex;
 }

@@ -25,8 +25,10 @@ class SceneManager {
 
     // Frame-loop step: carries out the pending request, if any; true when a scene was loaded. The request is
     // taken first, so a failing load is not retried every frame. The new file is read and parsed before the
-    // old scene is destroyed (a missing or unparsable file leaves the old scene running); an error found
-    // while building leaves only the kept objects and is thrown.
+    // old scene is destroyed: a missing or unparsable file leaves the old scene running (ContentError). An
+    // error found once the old scene is gone (a content error while building, an Awake that throws) rolls
+    // the new scene back, leaves only the objects kept across loads and is thrown (ContentError or
+    // BuildError, naming the scene, the object and the class); no half scene ever runs.
     static bool ProcessPendingLoad(Scene& scene);
     // Replaces the scene's objects with the scene file's at once (start-up, tests).
     static void LoadSceneNow(Scene& scene, std::string_view path);

@@ -28,6 +28,7 @@ TEST_F(BootstrapTest, LaunchStatesEnterInOrderAndLeaveTheLastCurrent) {
         bootstrap = MakeFramework({GameStateID::Menu, GameStateID::Game});
         MakeSystem<SystemA>("A", MakeState("MenuState", GameStateID::Menu));
         MakeSystem<SystemB>("B", MakeState("GameState", GameStateID::Game));
+        build.Commit();
     }
     // What a state-enter listener sees of the current state while each launch state is entered.
     Strings seen;
@@ -64,6 +65,7 @@ TEST_F(BootstrapTest, InjectionComesBeforeGameStartAndTheRecordsAreShared) {
         engine::GameObject* state = MakeState("GameState", GameStateID::Game);
         a = MakeSystem<SystemA>("A", state);
         b = MakeSystem<SystemB>("B", state);
+        build.Commit();
     }
     Frame();
     EXPECT_TRUE(a->injectedAtGameStart);
@@ -89,6 +91,7 @@ TEST_F(BootstrapTest, ReenteringTheCurrentStateRunsExitAndEnterButNotInit) {
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({GameStateID::Game});
         MakeSystem<SystemA>("A", MakeState("GameState", GameStateID::Game));
+        build.Commit();
     }
     Frame();
     Trace().clear();
@@ -103,6 +106,7 @@ TEST_F(BootstrapTest, PerFrameCallbacksReachTheCurrentStateOnceTheDeferredListsA
         MakeFramework({GameStateID::Game});
         MakeSystem<SystemA>("A", MakeState("GameState", GameStateID::Game));
         MakeSystem<SystemB>("B", MakeState("MenuState", GameStateID::Menu));
+        build.Commit();
     }
     // Start-up runs in the first frame, after that frame's fixed steps; its per-frame lists are filled at the
     // queue step, so the first frame's Update and LateUpdate reach nobody.
@@ -125,6 +129,7 @@ TEST_F(BootstrapTest, AnInactiveSystemIsNeitherRegisteredNorInjectedNorCalled) {
         MakeSystem<SystemA>("A", state);
         hidden = MakeSystem<SystemB>("B", state);
         hidden->gameObject()->SetActive(false);
+        build.Commit();
     }
     Frame();
     Frame();
@@ -146,6 +151,7 @@ TEST_F(BootstrapTest, InstallersRunByOrderAndEqualOrdersKeepSceneOrder) {
             installer->order = order;
         }
         scene.Find("inactive")->SetActive(false);
+        build.Commit();
     }
     Frame();
     EXPECT_EQ(TraceOf(".Process"), (Strings{"early.Process", "first5.Process", "second5.Process",
@@ -158,6 +164,7 @@ TEST_F(BootstrapTest, SaveGameAndGameRestartRaiseTheirEventsInOrder) {
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({GameStateID::Game});
         MakeSystem<SystemA>("A", MakeState("GameState", GameStateID::Game));
+        build.Commit();
     }
     Frame();
     BootstrapAccess::SaveEvent(*bootstrap).Subscribe([] { Trace().push_back("save"); });
@@ -185,6 +192,7 @@ TEST_F(BootstrapTest, OfTwoBootstrapsInOneSceneFileTheLaterOneStays) {
         engine::Scene::BuildScope build(scene);
         Make("old")->AddComponent<Bootstrap>();
         kept = Make("new")->AddComponent<Bootstrap>();
+        build.Commit();
     }
     EXPECT_EQ(Bootstrap::Instance(), kept);
     EXPECT_EQ(scene.Find("old"), nullptr);
@@ -202,6 +210,7 @@ TEST_F(BootstrapTest, ASceneSurvivingSingletonKeepsTheFirstInstance) {
         engine::GameObject* parent = Make("Parent");
         first = Make("First", parent)->AddComponent<KeptSingleton>();
         Make("Second")->AddComponent<KeptSingleton>();
+        build.Commit();
     }
     EXPECT_EQ(KeptSingleton::Instance(), first);
     EXPECT_EQ(scene.Find("Second"), nullptr);
@@ -238,6 +247,7 @@ class BootstrapFaultTest : public FrameworkFixture, public ::testing::WithParamI
             component->useAdditionalStates = true;
             component->additionalStatesInTheEnd = {GameStateID::Pause};
         }
+        build.Commit();
     }
 };
 

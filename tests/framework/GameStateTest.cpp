@@ -41,6 +41,7 @@ TEST_F(GameStateTest, DispatchListsHoldOnlyTheSystemsWhoseClassImplementsTheCall
         initOnly = MakeSystem<InitOnlySystem>("InitOnly", root);
         inherits = MakeSystem<InheritsUpdateSystem>("Inherits", root);
         all = MakeSystem<SystemA>("All", root);
+        build.Commit();
     }
     GameState state(GameStateID::Game, {initOnly, inherits, all});
     const GameState::Data& data = state.data();
@@ -70,6 +71,7 @@ TEST_F(GameStateTest, AGameSystemClassRegisteredAsAPlainComponentIsReported) {
     {
         engine::Scene::BuildScope build(scene);
         system = MakeSystem<UnrecordedSystem>("Unrecorded", Make("Root"));
+        build.Commit();
     }
     try {
         GameState state(GameStateID::Game, {system});
@@ -96,6 +98,7 @@ TEST_F(GameStateTest, CollectionSkipsInactiveSubtreesTakesTheFirstSystemPerObjec
         engine::GameObject* innerObject = MakeState("Inner", GameStateID::Menu, outerObject);
         inner = innerObject->GetComponent<GameStateComponent>();
         MakeSystem<SystemE>("E", innerObject);
+        build.Commit();
     }
     EXPECT_EQ(outer->CreateState()->Systems().size(), 3u);
     EXPECT_EQ(outer->systemNames, (Strings{"SystemA", "SystemB", "SystemE"}));
@@ -125,6 +128,7 @@ class AdditionalStatesTest : public FrameworkFixture {
             stateD->useAdditionalStates = true;
             stateD->additionalStatesInTheEnd = {GameStateID::Menu};
             MakeSystem<SystemD>("D", d);
+            build.Commit();
         }
     }
     Vantor::Bootstrap* bootstrap = nullptr;
@@ -195,6 +199,7 @@ TEST_F(GameStateTest, ADestroyedSystemIsSkipped) {
         engine::GameObject* root = Make("Root");
         a = MakeSystem<SystemA>("A", root);
         b = MakeSystem<SystemB>("B", root);
+        build.Commit();
     }
     GameState state(GameStateID::Game, {a, b});
     loop.Queue().RunPending();

@@ -22,6 +22,7 @@ class InjectionTest : public FrameworkFixture {
         probe->configs = {&otherConfig};
         base = MakeSystem<PrivateBaseSystem>("Base", state);
         derived = MakeSystem<PrivateDerivedSystem>("Derived", state);
+        build.Commit();
     }
 
     GameConfig otherConfig;
@@ -73,6 +74,7 @@ TEST_F(InjectionTest, OnlyRegisteredSystemsAreInjected) {
         engine::GameObject* off = Make("Off");
         unregistered = off->AddComponent<InjectProbeSystem>();
         off->SetActive(false);
+        build.Commit();
     }
     Frame();
     EXPECT_EQ(unregistered->designerConfig, nullptr);

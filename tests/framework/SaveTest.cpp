@@ -164,6 +164,7 @@ TEST_F(SaveTest, TheInstallerLoadsTheStoredRecordAndWritesItOnEverySave) {
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({Vantor::GameStateID::Game});
         MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
     }
     Frame();
     ASSERT_NE(bootstrap->PlayerData(), nullptr);
@@ -236,6 +237,7 @@ TEST_F(SaveTest, WithAnEmptyStoreStartUpUsesTheDefaultsAndWritesNothing) {
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({Vantor::GameStateID::Game});
         MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
     }
     Frame();
     EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());

@@ -41,6 +41,7 @@ class UIScreenTest : public FrameworkFixture {
         badge = Make("Badge");
         result->elementsToHideOnOpen = {badge};
         result->elementsToShowOnHide = {badge};
+        build.Commit();
     }
 
     Vantor::Bootstrap* bootstrap = nullptr;
@@ -128,6 +129,7 @@ TEST_F(UIScreenTest, TwoScreensOfOneDerivedClassStopTheManager) {
     {
         engine::Scene::BuildScope build(scene);
         MakeScreen<ResultScreen>("Result2", {});
+        build.Commit();
     }
     Frame();
     ASSERT_FALSE(loop.Errors().empty());
@@ -141,6 +143,7 @@ TEST_F(UIScreenTest, AScreenWithoutAChildIsReportedAndHasNoPanel) {
     {
         engine::Scene::BuildScope build(scene);
         screen = Make("Lonely")->AddComponent<UIScreen>();
+        build.Commit();
     }
     EXPECT_EQ(screen->screen, nullptr);
     EXPECT_EQ(Logged(engine::LogLevel::Error).size(), 1u);

@@ -104,6 +104,7 @@ TEST_F(UtilitiesSceneTest, SceneLookupsAndEnumNames) {
         engine::Scene::BuildScope build(scene);
         Make("Off")->AddComponent<SystemA>()->gameObject()->SetActive(false);
         a = Make("On")->AddComponent<SystemA>();
+        build.Commit();
     }
     SystemA* found = nullptr;
     Vantor::CorvexExtensions::FindOnScene(found);
@@ -151,6 +152,7 @@ TEST_F(UtilitiesSceneTest, TheDataInspectorShowsTheLiveRecords) {
         MakeState("State", Vantor::GameStateID::Game);
         inspector = Make("Inspector");
         inspector->AddComponent<Vantor::Tools::DatasDrawer>();
+        build.Commit();
     }
     Frame();
     ASSERT_TRUE(loop.Errors().empty()) << loop.Errors()[0];

@@ -82,6 +82,7 @@ inline HexBoard BuildHexBoard(Scene& scene, int rows, int columns, Vec3 origin =
             board.cells.push_back(cell);
         }
     }
+    scope.Commit();
     return board;
 }
 

@@ -60,6 +60,7 @@ class CameraRigTest : public ::testing::Test {
         vcam->follow = target;
         vcam->priority = priority;
         vcam->lens.orthographicSize = 30.0f;
+        scope.Commit();
         return vcam;
     }
 

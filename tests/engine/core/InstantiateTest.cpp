@@ -115,7 +115,6 @@ TEST(Instantiate, AbandonedBuildLeavesNothingBehind) {
         GameObject* a = scene.CreateGameObject("a");
         scene.CreateGameObject("b", a->transform())->AddComponent<Linker>();
         keep->AddComponent<Probe>();
-        scope.Abandon();
     }
     ASSERT_EQ(scene.Roots().size(), 1u);
     EXPECT_EQ(scene.Roots()[0].get(), keep);

@@ -15,6 +15,7 @@ Animator* MakeHand(engine::Scene& scene) {
     auto* animator = scene.CreateGameObject("Hand")->AddComponent<Animator>();
     animator->states = {"Idle", "Press", "Hold"};
     animator->transitions = {{"Click", "Idle", "Press"}, {"Release", "", "Idle"}, {"Next", "Press", "Hold"}};
+    scope.Commit();
     return animator;
 }
 
@@ -29,6 +30,7 @@ TEST(Animator, StartsInTheDefaultStateOrTheFirstOne) {
         named = scene.CreateGameObject("Other")->AddComponent<Animator>();
         named->states = {"A", "B"};
         named->defaultState = "B";
+        scope.Commit();
     }
     EXPECT_EQ(named->CurrentState(), "B");
 }

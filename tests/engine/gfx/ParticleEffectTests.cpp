@@ -110,6 +110,7 @@ TEST_F(Particles, PlayOnAwakeBurstsWhenCreated) {
         fx = scene.CreateGameObject("FX")->AddComponent<ParticleEffect>();
         fx->playOnAwake = true;
         EXPECT_FALSE(fx->IsPlaying());
+        scope.Commit();
     }
     EXPECT_TRUE(fx->IsPlaying());
 }

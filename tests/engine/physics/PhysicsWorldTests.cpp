@@ -205,7 +205,6 @@ TEST_F(PhysicsWorldTest, WorldLivesExactlyAsLongAsItsScenesColliders) {
     {
         Scene::BuildScope scope(scene_);
         Sphere("Never", Vec3(0));
-        scope.Abandon();
     }
     EXPECT_EQ(PhysicsWorld::Find(scene_), nullptr);
 }

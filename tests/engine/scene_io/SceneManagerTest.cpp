@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ContentTest.h"
+#include "engine/core/BuildError.h"
 
 namespace scene_io_test {
 namespace {
@@ -86,6 +87,35 @@ TEST_F(SceneLoadRequest, AnUnreadableSceneLeavesTheOldOneRunningAndABrokenOneLea
     EXPECT_EQ(SceneManager::ActiveBuildIndex(), -1);
     EXPECT_TRUE(SceneManager::ActiveScenePath().empty());
     EXPECT_EQ(std::count(HookLog().begin(), HookLog().end(), "Awake /Half"), 0);
+}
+
+TEST_F(SceneLoadRequest, AnAwakeThatThrowsLeavesOnlyKeptObjectsAndNamesTheSceneObjectAndClass) {
+    engine::GameObject* keeper = scene().CreateGameObject("Keeper");
+    keeper->DontDestroyOnLoad();
+    HookLog().clear();
+    SceneManager::LoadScene("scenes/awake_throws");
+    std::string message;
+    try {
+        SceneManager::ProcessPendingLoad(scene());
+        ADD_FAILURE() << "the load did not fail";
+    } catch (const engine::BuildError& e) {
+        message = e.what();
+        EXPECT_EQ(e.ObjectPath(), "/b");
+        EXPECT_EQ(e.ClassName(), "FailingAwake");
+    }
+    EXPECT_TRUE(Mentions(message, "scene \"scenes/awake_throws\" did not load"));
+    EXPECT_TRUE(Mentions(message, "Awake of FailingAwake on /b failed: the board is missing"));
+    // The old scene went first; of the new one, what woke was told it is destroyed, and the rest never woke.
+    EXPECT_EQ(RootNames(), std::vector<std::string>{"Keeper"});
+    ASSERT_GE(HookLog().size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(HookLog().end() - 3, HookLog().end()),
+              (std::vector<std::string>{"Awake /a", "Awake /b", "OnDestroy /a"}));
+    EXPECT_EQ(std::count(HookLog().begin(), HookLog().end(), "Awake /c"), 0);
+    EXPECT_EQ(SceneManager::ActiveBuildIndex(), -1);
+    EXPECT_TRUE(SceneManager::ActiveScenePath().empty());
+    for (engine::Component* c : scene().TakePendingStarts()) {
+        EXPECT_EQ(c->gameObject()->Name(), "Keeper") << "nothing of the failed scene starts";
+    }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "TestComponents.h"
 
+#include <stdexcept>
+
 namespace scene_io_test {
 
 ENGINE_REGISTER(Marker)
@@ -7,6 +9,7 @@ ENGINE_REGISTER(Targetable)
 ENGINE_REGISTER(TestConfig)
 ENGINE_REGISTER(Everything)
 ENGINE_REGISTER(AwakeProbe)
+ENGINE_REGISTER(FailingAwake)
 
 std::vector<std::string>& HookLog() {
     static std::vector<std::string> log;
@@ -65,6 +68,11 @@ void AwakeProbe::Awake() {
 
 void AwakeProbe::OnDestroy() {
     HookLog().push_back("OnDestroy " + gameObject()->Path());
+}
+
+void FailingAwake::Awake() {
+    HookLog().push_back("Awake " + gameObject()->Path());
+    throw std::runtime_error("the board is missing");
 }
 
 }  // namespace scene_io_test

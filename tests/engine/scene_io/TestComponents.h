@@ -98,6 +98,14 @@ class AwakeProbe : public engine::Component {
     void OnDestroy() override;
 };
 
+// Logs its Awake like AwakeProbe, then throws.
+class FailingAwake : public engine::Component {
+    ENGINE_OBJECT(FailingAwake, engine::Component)
+
+  public:
+    void Awake() override;
+};
+
 }  // namespace scene_io_test
 
 ENGINE_ENUM(scene_io_test::ECellKind, {"empty", 0}, {"player", 1}, {"enemy", 2})
