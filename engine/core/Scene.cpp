@@ -22,6 +22,8 @@ Scene::Scene() {
 Scene::~Scene() {
     Clear(true);
     CollectGarbage();
+    // After the objects: components leave their worlds and registries as they go.
+    context_.Clear();
     if (g_active == this) {
         g_active = nullptr;
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneContext.h"
 
 namespace engine {
 
@@ -19,6 +20,11 @@ class Scene {
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
+
+    // State of other modules kept for this scene (its physics and navigation worlds, component registries).
+    // It dies with the scene, after the scene's last object. Reachable from a const scene: it is beside the
+    // tree, not part of it.
+    SceneContext& Context() const { return context_; }
 
     // The scene that engine-wide calls (Instantiate, Find, Destroy) act on.
     static Scene* Active();
@@ -121,6 +127,7 @@ class Scene {
     std::vector<std::vector<Component*>*> commits_;
     int buildDepth_ = 0;
     bool rollingBack_ = false;
+    mutable SceneContext context_{*this};
     std::uint64_t structureVersion_ = 0;
     // One counter per hook bit.
     std::array<std::uint64_t, 32> hookVersions_{};

@@ -19,16 +19,8 @@ using nav::LengthSq2;
 
 namespace {
 
-struct Entry {
-    const Scene* scene;
-    std::unique_ptr<NavWorld> world;
-};
-
-// One entry per scene that has navigation components; an entry leaves with the last of them.
-std::vector<Entry>& Registry() {
-    static std::vector<Entry> registry;
-    return registry;
-}
+// Worlds alive in the process, for tests.
+std::size_t g_worldCount = 0;
 
 // Agents nearer than this many neighbours only consider the closest ones.
 constexpr std::size_t kMaxNeighbours = 16;
@@ -64,40 +56,19 @@ Vec2 ClampLength(Vec2 v, float maxLength) {
 }  // namespace
 
 NavWorld& NavWorld::For(Scene& scene) {
-    auto& registry = Registry();
-    NavWorld* found = nullptr;
-    for (Entry& e : registry) {
-        if (e.scene == &scene) {
-            found = e.world.get();
-        }
-    }
-    // A world asked for without ever getting a member is dropped here, so a later scene at the same address
-    // never inherits it.
-    registry.erase(std::remove_if(registry.begin(), registry.end(),
-                                  [&](const Entry& e) {
-                                      const NavWorld& w = *e.world;
-                                      return e.world.get() != found && !w.stepping_ && w.sources_.empty() &&
-                                             w.surfaces_.empty() && w.liveAgents_ == 0;
-                                  }),
-                   registry.end());
-    if (found != nullptr) {
-        return *found;
-    }
-    registry.push_back(Entry{&scene, std::unique_ptr<NavWorld>(new NavWorld(scene))});
-    return *registry.back().world;
+    return scene.Context().Get<NavWorld>();
 }
 
 NavWorld* NavWorld::Find(const Scene& scene) {
-    for (Entry& e : Registry()) {
-        if (e.scene == &scene) {
-            return e.world.get();
-        }
-    }
-    return nullptr;
+    return scene.Context().Find<NavWorld>();
 }
 
 std::size_t NavWorld::WorldCount() {
-    return Registry().size();
+    return g_worldCount;
+}
+
+NavWorld::NavWorld(Scene& scene) : scene_(&scene) {
+    ++g_worldCount;
 }
 
 void NavWorld::StepScene(Scene& scene, float dt) {
@@ -106,7 +77,9 @@ void NavWorld::StepScene(Scene& scene, float dt) {
     }
 }
 
-NavWorld::~NavWorld() = default;
+NavWorld::~NavWorld() {
+    --g_worldCount;
+}
 
 void NavWorld::DropIfUnused() {
     if (!sources_.empty() || !surfaces_.empty() || liveAgents_ != 0) {
@@ -116,13 +89,7 @@ void NavWorld::DropIfUnused() {
         dropAfterStep_ = true;
         return;
     }
-    auto& registry = Registry();
-    for (auto it = registry.begin(); it != registry.end(); ++it) {
-        if (it->world.get() == this) {
-            registry.erase(it);  // destroys this
-            return;
-        }
-    }
+    scene_->Context().Drop<NavWorld>();  // destroys this
 }
 
 void NavWorld::SetMesh(std::shared_ptr<const NavMesh> mesh) {

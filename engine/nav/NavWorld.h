@@ -1,7 +1,8 @@
 #pragma once
 // The navigation state of one scene: its sources, surfaces and agents, the mesh the agents walk on, and the
-// crowd step. Created on first use by a navigation component of the scene and dropped when the last one
-// leaves (so it dies with the scene and nothing carries over to the next). Agents are stepped in the order
+// crowd step. Held in the scene's context (Scene::Context), so it dies with the scene; created on first use
+// and dropped when the last navigation component leaves, so nothing carries over to the next level loaded
+// into the scene. Agents are stepped in the order
 // they joined; every buffer is filled in that order, so a run is reproducible bit for bit.
 #include <cstdint>
 #include <memory>
@@ -85,7 +86,8 @@ class NavWorld {
 
   private:
     friend class NavMeshAgent;
-    explicit NavWorld(const Scene& scene) : scene_(&scene) {}
+    friend class SceneContext;
+    explicit NavWorld(Scene& scene);
     void DropIfUnused();
     void SetMesh(std::shared_ptr<const NavMesh> mesh);
 
@@ -117,7 +119,7 @@ class NavWorld {
         float radius;
     };
 
-    const Scene* scene_;
+    Scene* scene_;
     NavCrowdSettings settings_;
     std::vector<NavMeshSource*> sources_;
     std::vector<NavSurface*> surfaces_;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -16,11 +14,8 @@ namespace {
 
 constexpr std::uint32_t kNoBody = std::numeric_limits<std::uint32_t>::max();
 
-// Looked up by scene only, never iterated, so its order cannot reach any result.
-std::map<const Scene*, std::unique_ptr<PhysicsWorld>>& Worlds() {
-    static std::map<const Scene*, std::unique_ptr<PhysicsWorld>> worlds;
-    return worlds;
-}
+// Worlds alive in the process, for tests and diagnostics.
+std::size_t g_worldCount = 0;
 
 bool Finite(Vec3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -61,29 +56,25 @@ bool RayTouchesBox(const Aabb& box, Vec3 origin, Vec3 direction, float maxDistan
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Of(Scene& scene) {
-    auto& worlds = Worlds();
-    auto it = worlds.find(&scene);
-    if (it == worlds.end()) {
-        it = worlds.emplace(&scene, std::unique_ptr<PhysicsWorld>(new PhysicsWorld(scene))).first;
-    }
-    return *it->second;
+    return scene.Context().Get<PhysicsWorld>();
 }
 
 PhysicsWorld* PhysicsWorld::Find(const Scene& scene) {
-    auto& worlds = Worlds();
-    auto it = worlds.find(&scene);
-    return it == worlds.end() ? nullptr : it->second.get();
+    return scene.Context().Find<PhysicsWorld>();
 }
 
 std::size_t PhysicsWorld::WorldCount() {
-    return Worlds().size();
+    return g_worldCount;
 }
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), grid_(kDefaultCellSize) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(&scene), grid_(kDefaultCellSize) {
+    ++g_worldCount;
+}
 
 PhysicsWorld::~PhysicsWorld() {
-    // Only reached with colliders left when the table itself dies at exit before a scene does: cut them loose
-    // so their detach does not come back to a dead world.
+    --g_worldCount;
+    // The scene detaches every collider before its context dies, so none should be left; if one is, cut it
+    // loose so its detach does not come back to a dead world.
     for (Body& body : bodies_) {
         if (body.collider != nullptr) {
             body.collider->world_ = nullptr;
@@ -140,8 +131,9 @@ void PhysicsWorld::Leave(Collider& collider) {
     }
     world->Remove(collider);
     if (world->count_ == 0) {
-        // Last one out: the world goes, so a later scene at the same address starts from nothing.
-        Worlds().erase(world->scene_);
+        // Last one out: the world goes, so the next level loaded into this scene starts from nothing (no
+        // hovered collider, no cell size, no ranks).
+        world->scene_->Context().Drop<PhysicsWorld>();
     }
 }
 

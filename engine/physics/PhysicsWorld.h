@@ -1,12 +1,10 @@
 #pragma once
 // The colliders of one Scene and the queries over them.
 //
-// Ownership: one world per Scene, kept in a table keyed by the scene (no hooks on Scene are needed). Of()
-// creates it on first use; it is dropped as soon as its last collider leaves, which always happens when the
-// scene dies (a dying scene detaches everything), so no world outlives its scene's colliders and no collider,
-// hovered state or hierarchy rank carries over to a later scene or test. The one exception: a world that Of()
-// made for a scene that never got a collider stays in the table; it holds only its cell size, which changes
-// no result. Queries through Find() or Physics:: never create a world.
+// Ownership: one world per Scene, held in the scene's context (Scene::Context), so it dies with the scene.
+// Of() creates it on first use; it is dropped as soon as its last collider leaves, so no collider, hovered
+// state or hierarchy rank carries over to the next level loaded into the scene. Queries through Find() or
+// Physics:: never create a world.
 //
 // Order guarantee: OverlapSphere returns colliders in scene hierarchy order (roots in order, pre-order
 // through the children; several colliders on one object in component order), whatever the grid, the
@@ -107,6 +105,7 @@ class PhysicsWorld {
         std::uint32_t stamp = 0;
     };
 
+    friend class SceneContext;
     explicit PhysicsWorld(Scene& scene);
 
     // Called by colliders on attach / detach / move.

@@ -398,6 +398,13 @@ TEST(NavAgent, WorldLivesAndDiesWithItsScene) {
     scene.reset();
     EXPECT_EQ(engine::NavWorld::WorldCount(), worlds - 1) << "the dead scene's world went with it";
 
+    {
+        engine::Scene asked;
+        engine::NavWorld::For(asked).Settings().separationWeight = 2.0f;  // asked for, never joined
+        EXPECT_EQ(engine::NavWorld::WorldCount(), worlds);
+    }
+    EXPECT_EQ(engine::NavWorld::WorldCount(), worlds - 1) << "a world nobody joined dies with its scene too";
+
     engine::Scene next;
     engine::Scene::SetActive(&next);
     next.CreateGameObject("unit")->AddComponent<NavMeshAgent>();

@@ -193,6 +193,12 @@ TEST_F(PhysicsWorldTest, WorldLivesExactlyAsLongAsItsScenesColliders) {
         EXPECT_EQ(Near(Vec3(0)), (PathList{"/S"}));
     }
     EXPECT_EQ(PhysicsWorld::WorldCount(), before + 1) << "the other scene took its world with it";
+    {
+        Scene empty;
+        PhysicsWorld::Of(empty).SetCellSize(2.0f);  // a world that never gets a collider
+        EXPECT_EQ(PhysicsWorld::WorldCount(), before + 2);
+    }
+    EXPECT_EQ(PhysicsWorld::WorldCount(), before + 1) << "a world without colliders dies with its scene too";
 
     // A deferred destroy leaves the collider in place until the end of the frame.
     scene_.Destroy(s->gameObject());
