@@ -291,6 +291,7 @@ TEST_F(BootstrapTest, AThrowingSystemIsReportedByItsOwnClassAndPathAndEndsOnlyTh
         MakeSystem<SystemA>("A", state);
         failing = MakeSystem<FailingSystem>("F", state);
         MakeSystem<SystemB>("B", state);
+        build.Commit();
     }
     Frame();  // start-up; the per-frame lists are built at its queue step
     failing->failUpdate = true;
@@ -315,6 +316,7 @@ TEST_F(BootstrapTest, AThrowingOnInitStopsStartUpAndIsReportedByTheSystem) {
         bootstrap = MakeFramework({GameStateID::Menu, GameStateID::Game});
         MakeSystem<FailingSystem>("F", MakeState("MenuState", GameStateID::Menu))->failInit = true;
         MakeSystem<SystemB>("B", MakeState("GameState", GameStateID::Game));
+        build.Commit();
     }
     Frame();
     Frame();
