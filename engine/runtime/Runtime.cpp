@@ -1,5 +1,7 @@
 #include "engine/runtime/Runtime.h"
 
+#include "engine/runtime/ProcessState.h"
+
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/ParticleEffect.h"
 #include "engine/input/Input.h"
@@ -34,8 +36,7 @@ Runtime::~Runtime() {
     // Components may still reach the loop (routines, time) from OnDestroy: the scene goes first.
     scene_->Clear(true);
     scene_->CollectGarbage();
-    TweenManager::Instance().KillAll();
-    Input::Bind(nullptr);
+    ProcessState::EndRun();
     loop_.reset();
     if (Scene::Active() == scene_.get()) {
         Scene::SetActive(nullptr);

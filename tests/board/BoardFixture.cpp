@@ -2,11 +2,9 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "engine/runtime/ProcessState.h"
 #include "engine/scene_io/Assets.h"
-#include "engine/scene_io/SceneManager.h"
 #include "engine/services/Services.h"
-#include "engine/signals/Signals.h"
-#include "engine/tween/TweenManager.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
 #include "support/TempFolder.h"
@@ -44,20 +42,13 @@ fs::path GameContentRoot() {
 }
 
 BoardTest::BoardTest() : analytics(std::make_shared<engine::RecordingAnalytics>(true)) {
-    engine::Signals::ResetAllForTests();
-    engine::Services::Reset();
+    engine::ProcessState::Reset();
     engine::Services::SetAnalytics(analytics);
-    engine::SceneManager::CancelPendingLoad();
 }
 
 BoardTest::~BoardTest() {
     runtime_.reset();
-    engine::TweenManager::Instance().KillAll();
-    engine::SceneManager::CancelPendingLoad();
-    engine::Assets::UnloadAll();
-    engine::Assets::SetContentRoot("content");
-    engine::Signals::ResetAllForTests();
-    engine::Services::Reset();
+    engine::ProcessState::Reset();
 }
 
 engine::Runtime& BoardTest::StartRuntime(double frameSeconds, const fs::path& contentRoot,

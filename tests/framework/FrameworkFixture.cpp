@@ -1,10 +1,8 @@
 #include "FrameworkFixture.h"
 
 #include "TestSystems.h"
-#include "engine/gfx/Screen.h"
+#include "engine/runtime/ProcessState.h"
 #include "engine/scene_io/SceneManager.h"
-#include "engine/services/Services.h"
-#include "engine/signals/Signals.h"
 #include "framework/BootstrapAccess.h"
 #include "framework/GameStateInstaller.h"
 #include "framework/InjectionsInstaller.h"
@@ -20,9 +18,7 @@ FrameworkFixture::FrameworkFixture() : previousScene_(nullptr) {
     }
     engine::Scene::SetActive(&scene);
     Trace().clear();
-    engine::Signals::ResetAllForTests();
-    engine::Services::Reset();
-    engine::SceneManager::CancelPendingLoad();
+    engine::ProcessState::Reset();
     previousSink_ = engine::Log::SetSink([this](engine::LogLevel level, std::string_view line) {
         log_.emplace_back(level, std::string(line));
     });
@@ -32,10 +28,7 @@ FrameworkFixture::FrameworkFixture() : previousScene_(nullptr) {
 FrameworkFixture::~FrameworkFixture() {
     scene.Clear(true);
     scene.CollectGarbage();
-    engine::SceneManager::CancelPendingLoad();
-    engine::Signals::ResetAllForTests();
-    engine::Services::Reset();
-    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
+    engine::ProcessState::Reset();
     engine::Log::SetSink(previousSink_);
     engine::Scene::SetActive(previousScene_);
 }
