@@ -122,6 +122,7 @@ TEST_P(UnreadableEntryTest, TheInstallerKeepsItUnderASecondKeyBeforeTheFirstSave
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({Vantor::GameStateID::Game});
         MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
     }
     Frame();
     EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
@@ -189,6 +190,7 @@ TEST_F(SaveTest, ASaveTheStoreRefusesIsReportedOnceKeepsTheStoredRecordAndTheNex
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({Vantor::GameStateID::Game});
         MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
     }
     Frame();
     refusing.refuse = true;
@@ -218,6 +220,7 @@ TEST_F(SaveTest, AnUnreadableEntryIsNotReplacedWhileItsCopyCannotBeWritten) {
         engine::Scene::BuildScope build(scene);
         bootstrap = MakeFramework({Vantor::GameStateID::Game});
         MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
     }
     Frame();
     refusing.refuse = true;
