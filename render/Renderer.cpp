@@ -1,6 +1,7 @@
 #include "render/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <map>
 #include <optional>
@@ -42,6 +43,8 @@ namespace {
 // Light from above, a little from the camera's usual side; enough shading to read the shapes.
 const Vec3 kLightDirection = glm::normalize(Vec3(-0.35f, 1.0f, -0.55f));
 constexpr float kAmbient = 0.5f;
+// Copies of a label's glyphs that make its outline.
+constexpr int kOutlineCopies = 8;
 // A non-interactable button's image, as the usual widget kits show it.
 const Color kDisabledTint(0.78f, 0.78f, 0.78f, 0.5f);
 
@@ -102,6 +105,10 @@ struct Renderer::Impl {
     void AddQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 uvA, Vec2 uvC, Color color);
     void AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color);
     void AddText(const std::vector<GlyphQuad>& quads, Vec3 origin, Vec3 right, Vec3 up, Color color);
+    // The label's outline (if it has one) and then its glyphs; `unit` turns its outline width into the
+    // units of `right` and `up`.
+    void AddLabel(const engine::TextLabel& label, const std::vector<GlyphQuad>& quads, Vec3 origin,
+                  Vec3 right, Vec3 up, float unit);
     void AddLine(const engine::LineRenderer& line, const engine::Camera& camera);
     void FlushSprites(SpriteMode mode, const Mat4& viewProjection, GLuint texture = 0);
     // The texture of a sprite picture, loaded on first use; 0 when it cannot be had (reported once).
@@ -289,6 +296,21 @@ void Renderer::Impl::AddFlatQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color color) {
     AddQuad(a, b, c, d, white, white, color);
 }
 
+void Renderer::Impl::AddLabel(const engine::TextLabel& label, const std::vector<GlyphQuad>& quads,
+                              Vec3 origin, Vec3 right, Vec3 up, float unit) {
+    const float rim = label.outlineWidth * unit;
+    if (rim > 0.0f && label.outlineColor.w > 0.0f) {
+        // Copies of the glyphs pushed out in eight directions make a rim as wide as asked all round.
+        for (int i = 0; i < kOutlineCopies; ++i) {
+            const float angle =
+                2.0f * engine::kPi * static_cast<float>(i) / static_cast<float>(kOutlineCopies);
+            AddText(quads, origin + (right * std::cos(angle) + up * std::sin(angle)) * rim, right, up,
+                    label.outlineColor);
+        }
+    }
+    AddText(quads, origin, right, up, label.color);
+}
+
 void Renderer::Impl::AddText(const std::vector<GlyphQuad>& quads, Vec3 origin, Vec3 right, Vec3 up,
                              Color color) {
     for (const GlyphQuad& g : quads) {
@@ -453,7 +475,8 @@ void Renderer::Impl::DrawWorld(engine::Scene& scene, const engine::Camera& camer
         const float size = label->fontSize * 0.1f * label->transform()->LossyScale().y;
         const auto quads = font->Layout(label->text, size, label->alignment,
                                         engine::TextVerticalAlignment::Middle, Vec2(0.0f), Vec2(0.0f));
-        AddText(quads, label->transform()->Position(), right, up, label->color);
+        AddLabel(*label, quads, label->transform()->Position(), right, up,
+                 0.1f * label->transform()->LossyScale().y);
         ++stats.worldLabels;
     }
     FlushSprites(kCoverage, viewProjection);
@@ -519,7 +542,7 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
                     const auto quads = font->Layout(label->text, size, label->alignment,
                                                     label->verticalAlignment, box.min, box.size);
                     flushShapes();
-                    AddText(quads, Vec3(0.0f), right, up, label->color);
+                    AddLabel(*label, quads, Vec3(0.0f), right, up, label->transform()->LossyScale().y);
                     ++stats.uiLabels;
                 }
             }

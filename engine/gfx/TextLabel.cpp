@@ -11,6 +11,8 @@ void TextLabel::Describe(Fields& fields) {
     fields.Field("fontSize", fontSize);
     fields.Field("alignment", alignment);
     fields.Field("verticalAlignment", verticalAlignment);
+    fields.Field("outlineColor", outlineColor);
+    fields.Field("outlineWidth", outlineWidth);
 }
 
 }  // namespace engine

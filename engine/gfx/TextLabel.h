@@ -25,6 +25,10 @@ class TextLabel final : public Component {
     TextAlignment alignment = TextAlignment::Center;
     // UI labels only: where the block of lines sits in the rectangle.
     TextVerticalAlignment verticalAlignment = TextVerticalAlignment::Middle;
+    // A rim of `outlineColor` drawn under the glyphs, `outlineWidth` wide in the same units as `fontSize`
+    // (0, the default, draws none). It keeps light text legible on light backgrounds.
+    Color outlineColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float outlineWidth = 0.0f;
 
     const std::string& GetText() const { return text; }
     void SetText(std::string value) { text = std::move(value); }
