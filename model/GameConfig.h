@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/gfx/Material.h"
+#include "model/EHexType.h"
 #include "model/HexSettings.h"
 #include "model/Upgrade.h"
 
@@ -25,11 +26,17 @@ class GameConfig final : public engine::Object {
     std::int32_t hexCost = 0;
     // One colour per owner, indexed by the EHexType value (so at least six entries).
     std::vector<HexSettings> hexSettings;
+    // The same, in colours that stay apart for red-green colour-blind players; used when the player picks
+    // that palette (GameData::colorBlindPalette). An owner missing here keeps its hexSettings colour.
+    std::vector<HexSettings> colorBlindHexSettings;
     // The cell material given to free slots, opponents' cells and bought cells; each cell sets its colours on
     // its own copy.
     engine::Material* normalMaterial = nullptr;
     // Where the camera's target goes when play begins.
     engine::Vec3 gameCameraPos{0.0f, 0.0f, 0.0f};
+
+    // The colour of `owner` in the chosen palette; white when the configuration has none for it.
+    engine::Color OwnerColor(EHexType owner, bool colorBlindPalette) const;
 
     void Describe(engine::Fields& f) override;
 };

@@ -37,6 +37,9 @@ class GameData final : public engine::Object {
     bool winFail = false;
     // Gems in hand; changed only through AddGemSignal.
     std::int32_t gemCount = 60;
+    // Owners are drawn in GameConfig::colorBlindHexSettings; read from the player's settings (OwnerPalette)
+    // when the level loads.
+    bool colorBlindPalette = false;
 
     // The value fields (the board references are the board's to show).
     void Describe(engine::Fields& f) override;
