@@ -11,6 +11,8 @@
 #include "engine/core/LiveRefs.h"
 #include "engine/loop/Time.h"
 #include "engine/signals/Signals.h"
+#include "framework/Store.h"
+#include "model/OwnerPalette.h"
 
 VANTOR_REGISTER_SYSTEM(HexSystem)
 
@@ -42,6 +44,9 @@ void HexSystem::OnInit() {
     onUpgradePlayerSignal = &engine::Signals::Get<OnUpgradePlayerSignal>();
     onUpgradePlayerSignal->AddListener(this, &HexSystem::SetHexsData);
     addGemSignal = &engine::Signals::Get<AddGemSignal>();
+    if (const engine::IPreferenceStore* store = Vantor::Tools::Store::Get()) {
+        game->colorBlindPalette = OwnerPalette::ColorBlindSafe(*store);
+    }
     // InitHex ends with SetHexsData, whose result depends only on the owners, the level's settings and the
     // player's upgrade levels, none of which InitHex changes: after the first cell every further run writes
     // the same values again. So the later cells get InitHex without it, which keeps start-up linear in the
@@ -68,8 +73,7 @@ void HexSystem::OnDestroy() {
 }
 
 engine::Color HexSystem::OwnerColor(EHexType type) const {
-    const auto at = static_cast<std::size_t>(type);
-    return at < config->hexSettings.size() ? config->hexSettings[at].hexColor : engine::Color(1.0f);
+    return config->OwnerColor(type, game->colorBlindPalette);
 }
 
 std::int32_t HexSystem::PlayerStartUnits() const {

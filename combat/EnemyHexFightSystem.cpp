@@ -76,8 +76,7 @@ void EnemyHexFightSystem::OnUpdate() {
 }
 
 engine::Color EnemyHexFightSystem::OwnerColor(EHexType owner) const {
-    const auto at = static_cast<std::size_t>(owner);
-    return at < config->hexSettings.size() ? config->hexSettings[at].hexColor : engine::Color(1.0f);
+    return config->OwnerColor(owner, game->colorBlindPalette);
 }
 
 void EnemyHexFightSystem::TryToBuyHex(const LevelSettings& levelSettings) {

@@ -303,12 +303,9 @@ void PlayerHexFightSystem::Arrive(PeopleComponent& unit, HexComponent& endHex) {
             if (endHex.unlockFX != nullptr) {
                 endHex.unlockFX->Play();
             }
-            const auto colour = static_cast<std::size_t>(EHexType::player);
             HexComponent* from = Ref(unit.startHex);
-            if (colour < config->hexSettings.size()) {
-                endHex.SetHexColor(config->hexSettings[colour].hexColor,
-                                   from != nullptr ? from->transform() : nullptr);
-            }
+            endHex.SetHexColor(config->OwnerColor(EHexType::player, game->colorBlindPalette),
+                               from != nullptr ? from->transform() : nullptr);
             endHex.SetModel();
             winFailCheckSignal->Dispatch();
             if (HexSystem* production = hexSystem.Get()) {

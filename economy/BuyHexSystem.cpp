@@ -213,11 +213,7 @@ void BuyHexSystem::Install(HexComponent* cell) {
     if (cell->render != nullptr && config->normalMaterial != nullptr) {
         cell->render->SetSharedMaterial(config->normalMaterial);
     }
-    const auto playerIndex = static_cast<std::size_t>(EHexType::player);
-    const engine::Color playerColour = playerIndex < config->hexSettings.size()
-                                           ? config->hexSettings[playerIndex].hexColor
-                                           : engine::Color(1.0f);
-    cell->SetHexColor(playerColour, nullptr);
+    cell->SetHexColor(config->OwnerColor(EHexType::player, game->colorBlindPalette), nullptr);
     if (cell->peopleCountText != nullptr) {
         cell->peopleCountText->SetText(NumberText::Int(cell->currentPeopleCount));
     }
