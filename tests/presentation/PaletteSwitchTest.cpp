@@ -1,0 +1,68 @@
+// The start screen's palette switch: a tap recolours the owned cells at once without starting the level, and
+// the choice is kept in the player's settings for the next start.
+#include <gtest/gtest.h>
+
+#include "FlowFixture.h"
+#include "board/HexComponent.h"
+#include "engine/gfx/Material.h"
+#include "engine/gfx/MeshRenderer.h"
+#include "engine/scene_io/Assets.h"
+#include "engine/ui/RectTransform.h"
+#include "model/GameConfig.h"
+#include "model/OwnerPalette.h"
+
+namespace flow_test {
+namespace {
+
+class PaletteSwitchTest : public FlowTest {
+  protected:
+    // The colour each owned cell shows, checked against the palette it should be in.
+    void ExpectOwnersIn(bool colorBlind) {
+        const auto* config = engine::Assets::Load<GameConfig>("config/game_config");
+        int owned = 0;
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
+            if (hex->hexType < EHexType::player) {
+                continue;
+            }
+            ++owned;
+            const engine::Material* material = hex->render->GetMaterial();
+            const engine::Color want = config->OwnerColor(hex->hexType, colorBlind);
+            EXPECT_EQ(material->GetColor("_FirstColor"), want) << hex->gameObject()->Name();
+            EXPECT_EQ(material->color, want) << hex->gameObject()->Name();
+        }
+        EXPECT_GT(owned, 1);
+    }
+    engine::Vec2 ButtonCentre() {
+        const engine::UiRect box = Find("/Canvas/StartScreen/StartGameButton/PaletteButton")
+                                       ->GetComponent<engine::RectTransform>()
+                                       ->ScreenRect();
+        return box.min + box.size * 0.5f;
+    }
+};
+
+TEST_F(PaletteSwitchTest, ATapSwapsThePaletteKeepsItAndLeavesTheStartScreenUp) {
+    StartLevel(0, ETutorState::installHex);
+    EXPECT_FALSE(Game().colorBlindPalette) << "off until the player picks it";
+    ExpectOwnersIn(false);
+
+    Tap(ButtonCentre());
+    Frame(30);
+    EXPECT_TRUE(Game().colorBlindPalette);
+    ExpectOwnersIn(true);
+    EXPECT_EQ(store.GetInt(OwnerPalette::kKey, -1), 1);
+    EXPECT_FALSE(Game().gameStart);
+    EXPECT_TRUE(Find("/Canvas/StartScreen/TapToStart")->ActiveSelf()) << "the tap was the switch's alone";
+
+    Tap(ButtonCentre());
+    Frame();
+    ExpectOwnersIn(false);
+    EXPECT_EQ(store.GetInt(OwnerPalette::kKey, -1), 0);
+}
+
+TEST_F(PaletteSwitchTest, AStoredChoiceColoursTheBoardFromTheFirstFrame) {
+    StartLevel(0, ETutorState::installHex, [this] { OwnerPalette::SetColorBlindSafe(store, true); });
+    ExpectOwnersIn(true);
+}
+
+}  // namespace
+}  // namespace flow_test
