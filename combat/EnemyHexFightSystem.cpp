@@ -15,8 +15,6 @@
 
 VANTOR_REGISTER_SYSTEM(EnemyHexFightSystem)
 
-using fight::Ref;
-
 namespace {
 
 // One timer of an opponent: adds the frame's time and reports whether the interval has been reached (and the
@@ -85,12 +83,12 @@ void EnemyHexFightSystem::TryToBuyHex(const LevelSettings& levelSettings) {
     }
     const EHexType opponent = levelSettings.enemy;
     for (const auto& cell : game->hexs) {
-        HexComponent* own = Ref(cell);
+        HexComponent* own = cell.Get();
         if (own == nullptr || own->hexType != opponent) {
             continue;
         }
         for (const auto& next : own->neighboringHexs) {
-            HexComponent* slot = Ref(next);
+            HexComponent* slot = next.Get();
             if (slot == nullptr || slot->hexType != EHexType::purchased) {
                 continue;
             }
@@ -119,13 +117,13 @@ void EnemyHexFightSystem::TryToBuyHex(const LevelSettings& levelSettings) {
 void EnemyHexFightSystem::Gather(EHexType opponent, std::vector<HexComponent*>& own,
                                  std::vector<HexComponent*>& targets) const {
     for (const auto& cell : game->hexs) {
-        HexComponent* hex = Ref(cell);
+        HexComponent* hex = cell.Get();
         if (hex == nullptr || hex->hexType != opponent) {
             continue;
         }
         own.push_back(hex);
         for (const auto& next : hex->neighboringHexs) {
-            HexComponent* neighbour = Ref(next);
+            HexComponent* neighbour = next.Get();
             if (neighbour != nullptr && neighbour->hexType != opponent && neighbour->active &&
                 std::find(targets.begin(), targets.end(), neighbour) == targets.end()) {
                 targets.push_back(neighbour);
@@ -182,7 +180,7 @@ void EnemyHexFightSystem::SendAlias(const LevelSettings& levelSettings) {
     }
     std::vector<HexComponent*> own;
     for (const auto& cell : game->hexs) {
-        HexComponent* hex = Ref(cell);
+        HexComponent* hex = cell.Get();
         if (hex != nullptr && hex->hexType == levelSettings.enemy) {
             own.push_back(hex);
         }
@@ -229,7 +227,7 @@ void EnemyHexFightSystem::ResolveArrivals() {
     std::size_t kept = 0;
     // Compacted in place, as the player's list: the rest keep their order, a mass arrival stays linear.
     for (std::size_t i = 0; i < units.size(); ++i) {
-        PeopleComponent* unit = Ref(units[i]);
+        PeopleComponent* unit = units[i].Get();
         if (unit != nullptr && !fight::HasArrived(*unit)) {
             if (kept != i) {
                 units[kept] = units[i];
@@ -240,7 +238,7 @@ void EnemyHexFightSystem::ResolveArrivals() {
         if (unit == nullptr) {
             continue;
         }
-        if (HexComponent* endHex = Ref(unit->endHex)) {
+        if (HexComponent* endHex = unit->endHex.Get()) {
             Arrive(*unit, *endHex);
         }
         engine::Destroy(unit->gameObject());
@@ -256,7 +254,7 @@ void EnemyHexFightSystem::Arrive(PeopleComponent& unit, HexComponent& endHex) {
         if (endHex.currentPeopleCount < 1) {
             endHex.currentPeopleCount = 0;
             endHex.hexType = unit.hexType;
-            HexComponent* from = Ref(unit.startHex);
+            HexComponent* from = unit.startHex.Get();
             endHex.SetHexColor(OwnerColor(unit.hexType), from != nullptr ? from->transform() : nullptr);
             if (endHex.border != nullptr) {
                 endHex.border->SetActive(false);

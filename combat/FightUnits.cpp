@@ -28,7 +28,7 @@ PeopleComponent* CreateUnit(const engine::Prefab& unitTemplate, HexComponent& fr
 }
 
 bool HasArrived(const PeopleComponent& unit) {
-    const HexComponent* target = Ref(unit.endHex);
+    const HexComponent* target = unit.endHex.Get();
     if (target == nullptr) {
         return true;
     }

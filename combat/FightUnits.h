@@ -2,9 +2,6 @@
 // What both fight systems do with units: send every unit of a cell to another cell, and find the units that
 // have come within the arrival distance of their target. Each side's system owns its own list; these helpers
 // only create units into it and report arrivals from it.
-//
-// Board references are read through Ref(), which takes a plain pointer or an engine::WeakRef alike, so the
-// systems do not care how the shared records hold them.
 #include <cstdint>
 
 #include "board/HexComponent.h"
@@ -17,15 +14,6 @@ namespace fight {
 
 // World units within which a unit has reached its target cell (measured in three dimensions).
 inline constexpr float kArrivalDistance = 3.0f;
-
-template <class T>
-T* Ref(T* object) {
-    return object;
-}
-template <class T>
-T* Ref(const engine::WeakRef<T>& object) {
-    return object.Get();
-}
 
 // Creates `from`'s currentPeopleCount copies of `unitTemplate` at `from`'s position, each of side `side`
 // walking to `to`, appends them to `list` in creation order, then empties `from` (count 0, label "0").

@@ -19,8 +19,6 @@
 
 VANTOR_REGISTER_SYSTEM(PlayerHexFightSystem)
 
-using fight::Ref;
-
 void PlayerHexFightSystem::Describe(engine::Fields& f) {
     GameSystem::Describe(f);
     f.Field("people", people);
@@ -38,7 +36,7 @@ void PlayerHexFightSystem::OnInit() {
     game->playerPeoples = {};
     subscriptions_.clear();
     for (const auto& cell : game->hexs) {
-        HexComponent* hex = Ref(cell);
+        HexComponent* hex = cell.Get();
         HexClickListenerComponent* listener = hex != nullptr ? hex->clickListener : nullptr;
         if (listener == nullptr) {
             continue;
@@ -147,12 +145,12 @@ void PlayerHexFightSystem::CreateNewLine(HexComponent* hex) {
 
 bool PlayerHexFightSystem::CheckPath(const HexComponent* hex) const {
     for (const auto& cell : game->hexs) {
-        const HexComponent* own = Ref(cell);
+        const HexComponent* own = cell.Get();
         if (own == nullptr || own->hexType != EHexType::player) {
             continue;
         }
         for (const auto& next : own->neighboringHexs) {
-            const HexComponent* neighbour = Ref(next);
+            const HexComponent* neighbour = next.Get();
             if (neighbour != nullptr && neighbour->hexType == hex->hexType) {
                 return true;
             }
@@ -251,7 +249,7 @@ void PlayerHexFightSystem::FinishDrag() {
     }
     const auto count = static_cast<std::int32_t>(game->hexs.size());
     if (cells.size() >= 2 && lastIndex >= 0 && lastIndex < count) {
-        if (HexComponent* target = Ref(game->hexs[static_cast<std::size_t>(lastIndex)])) {
+        if (HexComponent* target = game->hexs[static_cast<std::size_t>(lastIndex)].Get()) {
             const bool ownTarget = target->hexType == EHexType::player;
             if (ownTarget || CheckPath(target)) {
                 for (HexComponent* cell : cells) {
@@ -272,7 +270,7 @@ void PlayerHexFightSystem::ResolveArrivals() {
     // Arrived units are dropped by compacting the list in place, so the rest keep their order and a frame in
     // which thousands arrive stays linear.
     for (std::size_t i = 0; i < units.size(); ++i) {
-        PeopleComponent* unit = Ref(units[i]);
+        PeopleComponent* unit = units[i].Get();
         if (unit != nullptr && !fight::HasArrived(*unit)) {
             if (kept != i) {
                 units[kept] = units[i];
@@ -283,7 +281,7 @@ void PlayerHexFightSystem::ResolveArrivals() {
         if (unit == nullptr) {
             continue;
         }
-        if (HexComponent* endHex = Ref(unit->endHex)) {
+        if (HexComponent* endHex = unit->endHex.Get()) {
             Arrive(*unit, *endHex);
         }
         engine::Destroy(unit->gameObject());
@@ -303,7 +301,7 @@ void PlayerHexFightSystem::Arrive(PeopleComponent& unit, HexComponent& endHex) {
             if (endHex.unlockFX != nullptr) {
                 endHex.unlockFX->Play();
             }
-            HexComponent* from = Ref(unit.startHex);
+            HexComponent* from = unit.startHex.Get();
             endHex.SetHexColor(config->OwnerColor(EHexType::player, game->colorBlindPalette),
                                from != nullptr ? from->transform() : nullptr);
             endHex.SetModel();

@@ -14,8 +14,6 @@
 
 VANTOR_REGISTER_SYSTEM(WinFailSystem)
 
-using fight::Ref;
-
 void WinFailSystem::Describe(engine::Fields& f) {
     GameSystem::Describe(f);
     f.Field("failScreen", failScreen);
@@ -63,7 +61,7 @@ bool WinFailSystem::IsLost() const {
         return false;
     }
     for (const auto& cell : game->hexs) {
-        const HexComponent* hex = Ref(cell);
+        const HexComponent* hex = cell.Get();
         if (hex != nullptr && hex->hexType == EHexType::player) {
             return false;
         }
@@ -75,12 +73,12 @@ bool WinFailSystem::IsWon() const {
     if (!game->enemyPeoples.empty()) {
         return false;
     }
-    const LevelComponent* level = Ref(game->level);
+    const LevelComponent* level = game->level.Get();
     if (level == nullptr) {
         return true;
     }
     for (const auto& cell : game->hexs) {
-        const HexComponent* hex = Ref(cell);
+        const HexComponent* hex = cell.Get();
         if (hex == nullptr) {
             continue;
         }
@@ -129,7 +127,7 @@ void WinFailSystem::Win() {
     game->winFail = true;
     ++player->level;
     ++player->levelUI;
-    const LevelComponent* level = Ref(game->level);
+    const LevelComponent* level = game->level.Get();
     const float reward = level != nullptr ? level->reward : 0.0f;
     updateMoneySignal->Dispatch(reward, engine::Vec3(0.0f), false);
     if (rewardText != nullptr) {

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "board/NumberText.h"
-#include "economy/LiveRef.h"
 #include "engine/core/Fields.h"
+#include "engine/core/LiveRefs.h"
 #include "engine/gfx/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/scene_io/PrefabInstantiate.h"
@@ -14,8 +14,6 @@
 #include "model/HapticSystem.h"
 
 VANTOR_REGISTER_SYSTEM(BuyHexSystem)
-
-using economy::Live;
 
 namespace {
 
@@ -118,14 +116,12 @@ void BuyHexSystem::HexButtonPointerDown() {
 }
 
 void BuyHexSystem::SetNeutralHexState(bool state) {
-    for (const auto& entry : game->hexs) {
-        HexComponent* hex = Live(entry);
-        if (hex == nullptr || hex->hexType != EHexType::player) {
+    for (HexComponent* hex : engine::Live(game->hexs)) {
+        if (hex->hexType != EHexType::player) {
             continue;
         }
-        for (const auto& neighbourEntry : hex->neighboringHexs) {
-            HexComponent* slot = Live(neighbourEntry);
-            if (slot != nullptr && slot->hexType == EHexType::purchased && slot->border != nullptr) {
+        for (HexComponent* slot : engine::Live(hex->neighboringHexs)) {
+            if (slot->hexType == EHexType::purchased && slot->border != nullptr) {
                 slot->border->SetActive(state);
             }
         }
@@ -183,14 +179,12 @@ void BuyHexSystem::FindNearestPlaceAndInstallHex() {
         return glm::length(hex->transform()->Position() - drop);
     };
     HexComponent* chosen = nullptr;
-    for (const auto& entry : game->hexs) {
-        HexComponent* hex = Live(entry);
-        if (hex == nullptr || hex->hexType != EHexType::player) {
+    for (HexComponent* hex : engine::Live(game->hexs)) {
+        if (hex->hexType != EHexType::player) {
             continue;
         }
-        for (const auto& neighbourEntry : hex->neighboringHexs) {
-            HexComponent* slot = Live(neighbourEntry);
-            if (slot != nullptr && slot->hexType == EHexType::purchased &&
+        for (HexComponent* slot : engine::Live(hex->neighboringHexs)) {
+            if (slot->hexType == EHexType::purchased &&
                 (chosen == nullptr || distance(slot) < distance(chosen))) {
                 chosen = slot;
             }
@@ -236,9 +230,8 @@ void BuyHexSystem::Install(HexComponent* cell) {
     // Once for a cell beside the first opponent, however many of its cells it borders: the step waits for
     // such a cell, and a second advance would skip the attack step the player has not seen yet.
     if (player->tutorState == ETutorState::waitingAttackChance) {
-        for (const auto& neighbourEntry : placed->neighboringHexs) {
-            const HexComponent* neighbour = Live(neighbourEntry);
-            if (neighbour != nullptr && neighbour->hexType == EHexType::enemy) {
+        for (const HexComponent* neighbour : engine::Live(placed->neighboringHexs)) {
+            if (neighbour->hexType == EHexType::enemy) {
                 tutorSignal->Dispatch();
                 break;
             }
