@@ -21,7 +21,7 @@ int PositiveInt(const std::string& text, const std::string& option) {
 
 const char* Usage() {
     return "usage: hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--seed S] "
-           "[--screenshot FILE [--frames N]] [--input SCRIPT] [--dev]\n"
+           "[--screenshot FILE [--frames N]] [--input SCRIPT] [--dev] [--time-first-frame]\n"
            "       hexhold --replay FILE [--content DIR] [--size WxH]\n";
 }
 
@@ -36,6 +36,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (option == "--dev") {
             line.dev = true;
+            continue;
+        }
+        if (option == "--time-first-frame") {
+            line.timeFirstFrame = true;
             continue;
         }
         if (i + 1 >= args.size()) {

@@ -2,7 +2,7 @@
 // The desktop program's options:
 //   hexhold [--scene PATH] [--content DIR] [--data DIR] [--size WxH] [--seed S] [--screenshot FILE [--frames
 //   N]]
-//           [--input SCRIPT] [--dev]
+//           [--input SCRIPT] [--dev] [--time-first-frame]
 //   hexhold --replay FILE [--content DIR] [--size WxH]
 //   --scene       content path of the scene to open (default: the first of the build list)
 //   --content     folder of the JSON content (default: ./content, else the source tree's content folder)
@@ -14,6 +14,9 @@
 //   --input       replay a timed input script (engine/input/InputScript.h) instead of the window's input
 //   --dev         run as a development build (engine::DevelopmentBuild): development aids such as the money
 //                 cheat act; builds of the dev and asan presets are development builds already
+//   --time-first-frame  once the first frame is drawn (the GPU has finished it) print "hexhold: first
+//                 frame drawn after T ms (C ms of CPU)" to stdout: T from the program's static initialisation,
+//                 C the process's CPU time (for scripts/bench, which also times it from the outside)
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,6 +36,7 @@ struct CommandLine {
     std::string replay;
     bool help = false;
     bool dev = false;
+    bool timeFirstFrame = false;
     std::string inputScript;
 };
 

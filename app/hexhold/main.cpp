@@ -1,5 +1,7 @@
 // The desktop program: a window, the content, the frame loop, and the renderer in its render step.
+#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <optional>
@@ -23,9 +25,13 @@
 #include "engine/runtime/Runtime.h"
 #include "framework/Store.h"
 #include "platform/sdl/SdlPlatform.h"
+#include "render/GL.h"
 #include "render/Renderer.h"
 
 namespace {
+
+// Set during static initialisation, before main: --time-first-frame counts from here.
+const std::chrono::steady_clock::time_point launched = std::chrono::steady_clock::now();
 
 std::filesystem::path ContentRoot(const hexhold::CommandLine& line) {
     if (!line.contentRoot.empty()) {
@@ -143,6 +149,17 @@ int Run(const hexhold::CommandLine& line) {
         }
         runtime.RunFrame();
         ++frame;
+        if (line.timeFirstFrame && frame == 1) {
+            // Drawn means the GPU has finished it, not only that the calls were issued.
+            glFinish();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched)
+                    .count();
+            // CPU time of the whole process (every thread) tells a busy machine's waiting from our work.
+            const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+            std::printf("hexhold: first frame drawn after %.1f ms (%.1f ms of CPU)\n", ms, cpuMs);
+            std::fflush(stdout);
+        }
         if (recorder && recorder->SceneLoadedThisFrame()) {
             recorder->BeginAttempt(runtime, platform.Store());
         }

@@ -152,6 +152,7 @@ void BM_OurCrowdStep(benchmark::State& state) {
 BENCHMARK(BM_OurCrowdStep)
     ->Arg(200)
     ->Arg(1000)
+    ->Arg(5000)
     ->Iterations(hexhold_bench::kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
 

@@ -280,7 +280,7 @@ void BM_DetourCrowdStep(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_DetourCrowdStep)
-    ->ArgsProduct({{200, 1000}, {0, 1}})
+    ->ArgsProduct({{200, 1000, 5000}, {0, 1}})
     ->ArgNames({"agents", "noAvoidance"})
     ->Iterations(hexhold_bench::kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
