@@ -280,8 +280,13 @@ void BM_DetourCrowdStep(benchmark::State& state) {
     dtFreeCrowd(crowd);
 }
 BENCHMARK(BM_DetourCrowdStep)
-    ->ArgsProduct({{200, 1000, 5000}, {0, 1}})
     ->ArgNames({"agents", "noAvoidance"})
+    ->Args({200, 0})
+    ->Args({1000, 0})
+    ->Args({200, 1})
+    ->Args({1000, 1})
+    // With the avoidance sampling 5,000 agents take over a minute a run; without it is the comparison.
+    ->Args({5000, 1})
     ->Iterations(hexhold_bench::kMeasuredSteps)
     ->Unit(benchmark::kMicrosecond);
 
