@@ -7,6 +7,8 @@
 //   pointer events on a collider of the same object
 // Hooks are public so the registration can record which ones a class overrides; game code never calls them.
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -47,6 +49,15 @@ class Component : public Object, public ComponentTag {
     virtual void OnApplicationQuit() {}
     virtual void OnMouseDown() {}
     virtual void OnMouseEnter() {}
+
+    // A field value the content loader refuses although it has the right kind: a limit against runaway
+    // content.
+    struct FieldProblem {
+        std::string field;
+        std::string why;
+    };
+    // Asked by the content loader once it has read the component's fields from a file.
+    virtual std::optional<FieldProblem> CheckLoadedFields() const { return std::nullopt; }
 
     // Engine-internal: right after the component joins a scene, before any Awake of the same build (colliders
     // register with the physics world here, so a copy can query its neighbours from Awake).

@@ -37,6 +37,14 @@ void ParticleEffect::OnDetach() {
     SceneRegistry<ParticleEffect>::Remove(GetScene(), this);
 }
 
+std::optional<Component::FieldProblem> ParticleEffect::CheckLoadedFields() const {
+    if (count > kMaxCount) {
+        return FieldProblem{"count", "a burst emits at most " + std::to_string(kMaxCount) +
+                                         " particles, got " + std::to_string(count)};
+    }
+    return std::nullopt;
+}
+
 void ParticleEffect::Play() {
     if (count <= 0 || lifetime <= 0.0f) {
         return;

@@ -27,6 +27,9 @@ class ParticleEffect final : public Component {
     ENGINE_OBJECT(ParticleEffect, Component)
 
   public:
+    // Particles one burst may emit, far above any effect's need (the fight uses a few dozen).
+    static constexpr std::int32_t kMaxCount = 10000;
+
     std::int32_t count = 24;
     // Seconds; a burst with a lifetime of 0 or less emits nothing.
     float lifetime = 0.8f;
@@ -54,6 +57,7 @@ class ParticleEffect final : public Component {
     static void StepAll(const Scene& scene, float deltaTime);
 
     void Describe(Fields& fields) override;
+    std::optional<FieldProblem> CheckLoadedFields() const override;
     void Awake() override;
     void OnAttach() override;
     void OnDetach() override;

@@ -17,6 +17,10 @@ class TextLabel final : public Component {
     ENGINE_OBJECT(TextLabel, Component)
 
   public:
+    // Characters (UTF-8 code points) a label file may give: far above any phone label, far below what would
+    // stall a frame's layout.
+    static constexpr std::size_t kMaxCharacters = 4096;
+
     std::string text;
     Color color{1.0f};
     // The font's height from descender to ascender: canvas reference pixels for a UI label; for a world label
@@ -34,6 +38,7 @@ class TextLabel final : public Component {
     void SetText(std::string value) { text = std::move(value); }
 
     void Describe(Fields& fields) override;
+    std::optional<FieldProblem> CheckLoadedFields() const override;
 };
 
 }  // namespace engine

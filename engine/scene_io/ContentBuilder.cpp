@@ -229,6 +229,17 @@ GameObject* ContentBuilder::BuildNode(const json& node, const JsonPath& path, co
     if (nameOverride != nullptr) {
         name = *nameOverride;
     }
+    // Templates that place templates multiply: a few levels of ten copies each would fill any memory before
+    // the load ends. The largest level makes about 6,000 objects, every level together about 47,000.
+    if (++objects_ > kMaxObjectsPerLoad) {
+        std::string chain;
+        for (const Prefab* p : expanding_) {
+            chain += (chain.empty() ? "" : " -> ") + p->Path();
+        }
+        Fail(file, path,
+             "this load makes more than " + std::to_string(kMaxObjectsPerLoad) + " objects" +
+                 (chain.empty() ? std::string() : " (templates placing copies of templates: " + chain + ")"));
+    }
     GameObject* go = scene_.CreateGameObject(std::move(name), parent);
     ApplyObjectKeys(go, node, path, file);
 
@@ -328,6 +339,9 @@ void ContentBuilder::BuildComponents(GameObject* go, const json& node, const Jso
             }
         }
         reader_.Read(*component, layers_);
+        if (const std::optional<Component::FieldProblem> problem = component->CheckLoadedFields()) {
+            Fail(file, at.Key(problem->field), problem->why);
+        }
     }
 }
 

@@ -20,6 +20,9 @@ namespace engine::detail {
 
 class ContentBuilder final : public ObjectReferenceSink {
   public:
+    // Objects one scene load or one Instantiate may make.
+    static constexpr std::size_t kMaxObjectsPerLoad = 200000;
+
     enum class Mode {
         kBuild,
         // Checking a template on its own: absolute paths (into a future scene) are not resolved.
@@ -102,6 +105,7 @@ class ContentBuilder final : public ObjectReferenceSink {
     std::vector<JsonLayer> layers_;
     // Objects (plain or instance) being built, outermost first.
     int depth_ = 0;
+    std::size_t objects_ = 0;
 };
 
 // Builds the template once into a scratch scene and drops it, so a broken template fails when it is loaded,

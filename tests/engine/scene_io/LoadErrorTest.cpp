@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ContentTest.h"
+#include "engine/gfx/TextLabel.h"
 #include "engine/scene_io/SceneLoader.h"
 
 namespace scene_io_test {
@@ -138,6 +139,46 @@ TEST_F(LoadError, JsonBeyondTheLimitsNamesFileLineAndPath) {
         EXPECT_EQ(error.File(), kInline);
         EXPECT_EQ(error.Location().rfind(c.location, 0), 0u) << error.Location();
         EXPECT_TRUE(Mentions(error.Detail(), c.detail)) << error.Detail();
+        EXPECT_EQ(RootNames(), std::vector<std::string>{"Existing"});
+    }
+}
+
+// Limits against runaway content: each names the file, the place and the limit.
+TEST_F(LoadError, RunawayContentStopsAtItsLimitWithAMessage) {
+    const std::string longText(engine::TextLabel::kMaxCharacters + 1, 'x');
+    // Multi-byte characters count once each.
+    std::string wideText;
+    for (std::size_t i = 0; i < engine::TextLabel::kMaxCharacters; ++i) {
+        wideText += "\xC3\xA9";
+    }
+    EXPECT_NO_THROW(engine::LoadSceneString(
+        scene(),
+        R"({"objects": [{"name": "W", "components": [{"type": "TextLabel", "text": ")" + wideText +
+            R"("}]}]})",
+        kInline));
+    scene().DestroyImmediate(scene().Roots().back().get());
+    const BadScene cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "ParticleEffect", "count": 10001}]}]})",
+         kInline, "objects[0].components[0].count", "a burst emits at most 10000 particles, got 10001"},
+        {nullptr, kInline, "objects[0].components[0].text",
+         "a label holds at most 4096 characters, got 4097"},
+        {R"({"objects": [{"prefab": "prefabs/copies_6"}]})", "prefabs/copies_", "",
+         "this load makes more than 200000 objects (templates placing copies of templates: prefabs/copies_6 "
+         "-> "
+         "prefabs/copies_5 -> prefabs/copies_4"},
+    };
+    for (const BadScene& c : cases) {
+        const std::string json =
+            c.json != nullptr
+                ? std::string(c.json)
+                : R"({"objects": [{"name": "L", "components": [{"type": "TextLabel", "text": ")" + longText +
+                      R"("}]}]})";
+        SCOPED_TRACE(c.expectation);
+        const ContentError error =
+            ExpectContentError([&] { engine::LoadSceneString(scene(), json, kInline); });
+        EXPECT_EQ(error.File().rfind(c.file, 0), 0u) << error.File();
+        EXPECT_EQ(error.Location().rfind(c.location, 0), 0u) << error.Location();
+        EXPECT_TRUE(Mentions(error.Detail(), c.expectation)) << error.Detail();
         EXPECT_EQ(RootNames(), std::vector<std::string>{"Existing"});
     }
 }
