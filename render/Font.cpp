@@ -31,6 +31,9 @@ struct Font::Baked {
     stbtt_fontinfo info{};
     float scale = 1.0f;  // font units to bake pixels
     std::vector<stbtt_packedchar> chars[2];
+    // By glyph index: the font has an outline for it. A font cut down to fewer glyphs (the browser's) draws
+    // the rest as '?' like any other character it lacks, not as its empty box.
+    std::vector<bool> present;
 };
 
 std::vector<char32_t> DecodeUtf8(std::string_view text) {
@@ -121,6 +124,11 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
                                                baked.chars[r].data()) != 0;
     }
     stbtt_PackEnd(&pack);
+    for (const Range& r : kRanges) {
+        for (int i = 0; i < r.count; ++i) {
+            baked.present.push_back(stbtt_FindGlyphIndex(&baked.info, static_cast<int>(r.first) + i) != 0);
+        }
+    }
     if (!packed) {
         throw RenderError("font '" + path + "': the glyphs do not fit the atlas");
     }
@@ -144,7 +152,8 @@ engine::Vec2 Font::WhiteUv() const {
 }
 
 bool Font::HasGlyph(char32_t codepoint) const {
-    return GlyphIndex(codepoint) >= 0;
+    const int index = GlyphIndex(codepoint);
+    return index >= 0 && baked_->present[static_cast<std::size_t>(index)];
 }
 
 namespace {

@@ -28,9 +28,12 @@ def sha256(path):
 
 
 def write_if_changed(path, data):
+    """Leaves an equal file's bytes alone but makes it new: a server sends a gzip copy only when it is not
+    older than its file, which a link may have rewritten with the same bytes."""
     if os.path.exists(path):
         with open(path, 'rb') as f:
             if f.read() == data:
+                os.utime(path)
                 return
     with open(path + '.tmp', 'wb') as f:
         f.write(data)

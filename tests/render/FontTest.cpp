@@ -132,3 +132,17 @@ TEST(Font, GlyphsMapIntoTheAtlasAndTheWhiteStripIsFull) {
 }
 
 }  // namespace
+
+// The browser's font is cut down to the glyphs the game draws; one it lacks reads as '?' like any unknown
+// character, never as an empty box of its own width.
+TEST(Font, AGlyphTheFontLacksDrawsAsAQuestionMark) {
+    const std::unique_ptr<Font> font = Font::Load(HEXHOLD_FIXTURES_DIR "/render/dejavu_ascii_only.ttf");
+    EXPECT_TRUE(font->HasGlyph(U'A'));
+    EXPECT_FALSE(font->HasGlyph(U'\u00E9'));
+    EXPECT_TRUE(Dejavu().HasGlyph(U'\u00E9'));
+    EXPECT_NEAR(font->LineWidth("caf\xC3\xA9", 20.0f), font->LineWidth("caf?", 20.0f), 1e-4f);
+    EXPECT_EQ(font->Layout("\xC3\xA9", 20.0f, TextAlignment::Left, TextVerticalAlignment::Top, Vec2(0.0f),
+                           Vec2(0.0f))
+                  .size(),
+              1u);
+}
