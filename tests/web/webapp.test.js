@@ -238,16 +238,23 @@ async function main() {
       await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
       await page.waitForFunction(() => navigator.serviceWorker.getRegistration().then((r) => !!r.waiting),
                                  null, {timeout: 30000, polling: 100});
-      // A later visit: the old page is gone, the new build runs, the old cache is deleted.
-      await page.close();
-      page = await context.newPage();
-      watch(page);
-      await page.goto(`${base}/`);
-      await page.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 10, null, {timeout: 60000});
-      const state = await page.evaluate(async () => ({
-        title: document.head.innerHTML.includes('next build'),
-        caches: await caches.keys(),
-      }));
+      // A later visit: the old page is gone, the new build runs, the old cache is deleted. The page may find the
+      // new build still waiting and hand over to it first (the game then starts after a reload); when the hand-over
+      // does not come in time it plays the old build whole, and the visit after that has the new one.
+      let state = null;
+      for (let visit = 0; visit < 2 && !(state && state.title); ++visit) {
+        await page.close();
+        page = await context.newPage();
+        watch(page);
+        await page.goto(`${base}/`);
+        await page.waitForFunction(() => window.hexhold && !window.hexhold.handingOver && window.hexhold.frame() >= 10,
+                                   null, {timeout: 60000});
+        state = await page.evaluate(async () => ({
+          title: document.head.innerHTML.includes('next build'),
+          caches: await caches.keys(),
+        }));
+        if (!state.title) console.log('     (the new build came a visit later)');
+      }
       expect(state.title, 'the page is still the old build');
       expect(JSON.stringify(state.caches) === JSON.stringify([`hexhold-${next.id}`]), `caches ${JSON.stringify(state.caches)}`);
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
