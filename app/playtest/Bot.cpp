@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "app/playtest/Session.h"
 #include "app/playtest/StateHash.h"
 #include "board/HexComponent.h"
 #include "board/PeopleComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/gfx/TextLabel.h"
 #include "engine/input/InputEvent.h"
+#include "engine/ui/Button.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
 #include "model/EHexType.h"
@@ -27,9 +31,15 @@ constexpr const char* kBuyButton = "/Canvas/BuyHex/HexButton";
 constexpr const char* kWinScreen = "/ResultCanvas/WinScreen";
 constexpr const char* kFailScreen = "/ResultCanvas/FailScreen";
 constexpr const char* kNextButton = "/ResultCanvas/WinScreen/NextButton";
+constexpr const char* kMoneyText = "/Canvas/Top/MoneyPanel/MoneyText";
+constexpr const char* kUpgradePanel = "/Canvas/UpgradeWindow";
+constexpr const char* kUpgradeButtons[] = {
+    "/Canvas/UpgradeWindow/StartUnits", "/Canvas/UpgradeWindow/UnitSpeed", "/Canvas/UpgradeWindow/GemSpeed"};
 // Frames between two looks at the board.
 constexpr int kThinkEvery = 12;
 constexpr int kFramesPerCell = 4;
+// A cell with fewer units stays out of a combined attack (it would be left empty for next to nothing).
+constexpr int kAssaultStock = 4;
 
 bool IsOpponent(EHexType t) {
     return t == EHexType::enemy || t == EHexType::enemy_1 || t == EHexType::enemy_2;
@@ -50,6 +60,9 @@ class Player {
         // The start screen: one tap, then the camera's glide into play.
         while (!Shown(kStartButton) && !timeUp() && !Decided()) {
             Frame();
+        }
+        if (Shown(kStartButton) && options_.upgrades) {
+            BuyUpgrades();
         }
         if (Shown(kStartButton)) {
             Tap(*s_.UiOnScreen(kStartButton));
@@ -76,6 +89,8 @@ class Player {
         peakUnits_ = 0;
         refused_.clear();
         nextBuyFrame_ = 0;
+        heldBackTarget_ = -1;
+        heldBackUntil_ = 0;
         return result;
     }
 
@@ -103,6 +118,68 @@ class Player {
             peakUnits_ = std::max(peakUnits_,
                                   static_cast<int>(s_.Scene().FindObjectsOfType<PeopleComponent>().size()));
         }
+    }
+
+    // The upgrade panel of the start screen, as a person uses it: once it has come to rest, tap the cheapest
+    // button that is not covered (no money, top level) and can be pressed, read off its cost label; again
+    // until none is left or a tap buys nothing.
+    void BuyUpgrades() {
+        if (!Shown(kUpgradePanel)) {
+            return;
+        }
+        std::optional<engine::Vec2> last;
+        for (int i = 0, still = 0; i < 180 && still < 6; ++i) {
+            const std::optional<engine::Vec2> at = s_.UiOnScreen(kUpgradeButtons[0]);
+            still = at && last && *at == *last ? still + 1 : 0;
+            last = at;
+            Frame();
+        }
+        for (int taps = 0; taps < 32; ++taps) {
+            const char* cheapest = nullptr;
+            double cheapestCost = std::numeric_limits<double>::max();
+            for (const char* path : kUpgradeButtons) {
+                const std::string base(path);
+                const engine::GameObject* object = s_.Scene().Find(base);
+                const engine::Button* button =
+                    object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+                if (button == nullptr || !button->IsInteractable() ||
+                    Shown((base + "/NoMoneyCover").c_str()) || Shown((base + "/MaxCover").c_str())) {
+                    continue;
+                }
+                const std::optional<double> cost = LabelNumber(base + "/Price/Cost");
+                if (cost && *cost < cheapestCost) {
+                    cheapestCost = *cost;
+                    cheapest = path;
+                }
+            }
+            if (cheapest == nullptr) {
+                return;
+            }
+            const std::string before = LabelText(kMoneyText);
+            const std::string levelBefore = LabelText(std::string(cheapest) + "/Level");
+            Tap(*s_.UiOnScreen(cheapest));
+            Frame();
+            if (LabelText(kMoneyText) == before &&
+                LabelText(std::string(cheapest) + "/Level") == levelBefore) {
+                return;  // nothing bought: do not tap on and on
+            }
+        }
+    }
+
+    std::string LabelText(const std::string& path) {
+        const engine::GameObject* object = s_.Scene().Find(path);
+        const engine::TextLabel* label =
+            object != nullptr ? object->GetComponent<engine::TextLabel>() : nullptr;
+        return label != nullptr ? label->GetText() : std::string();
+    }
+    std::optional<double> LabelNumber(const std::string& path) {
+        const std::string text = LabelText(path);
+        char* end = nullptr;
+        const double value = std::strtod(text.c_str(), &end);
+        if (text.empty() || end == text.c_str()) {
+            return std::nullopt;
+        }
+        return value;
     }
 
     bool Shown(const char* path) {
@@ -257,6 +334,11 @@ class Player {
         }
         const std::vector<Cell> board = Board();
         auto at = [&](int i) -> const Cell& { return board[static_cast<std::size_t>(i)]; };
+        // Past the first lessons: one drag through every well-stocked cell joined to the front, onto the
+        // weakest opponent cell they together outnumber well.
+        if (step >= ETutorState::waitingLevel_3 && Assault(board)) {
+            return;
+        }
         // Attack the weakest neighbouring opponent cell that a cell outnumbers.
         int bestFrom = -1;
         int bestTo = -1;
@@ -321,6 +403,89 @@ class Player {
         Frame();
     }
 
+    // The own cells holding at least kAssaultStock units that are joined (through such cells) to `front`, as
+    // a walk from `front` through each of them and back along the way it came, ending on `front`.
+    static std::vector<int> GatherWalk(const std::vector<Cell>& board, int front) {
+        std::vector<int> walk;
+        std::vector<char> seen(board.size(), 0);
+        auto stocked = [&](int i) {
+            const Cell& c = board[static_cast<std::size_t>(i)];
+            return c.owner == EHexType::player && c.count >= kAssaultStock;
+        };
+        // Depth first in neighbour order, so the walk is the same for the same board.
+        std::vector<std::pair<int, std::size_t>> stack{{front, 0}};
+        seen[static_cast<std::size_t>(front)] = 1;
+        walk.push_back(front);
+        while (!stack.empty()) {
+            auto& [cell, next] = stack.back();
+            const std::vector<int>& around = board[static_cast<std::size_t>(cell)].neighbours;
+            if (next < around.size()) {
+                const int n = around[next++];
+                if (!seen[static_cast<std::size_t>(n)] && stocked(n)) {
+                    seen[static_cast<std::size_t>(n)] = 1;
+                    walk.push_back(n);
+                    stack.emplace_back(n, 0);
+                }
+                continue;
+            }
+            stack.pop_back();
+            if (!stack.empty()) {
+                walk.push_back(stack.back().first);
+            }
+        }
+        return walk;
+    }
+
+    bool Assault(const std::vector<Cell>& board) {
+        std::vector<int> best;
+        int bestTarget = -1;
+        int bestTargetCount = std::numeric_limits<int>::max();
+        for (const Cell& target : board) {
+            if (!IsOpponent(target.owner) || target.count >= bestTargetCount ||
+                (target.index == heldBackTarget_ && framesThisLevel_ < heldBackUntil_)) {
+                continue;
+            }
+            for (int n : target.neighbours) {
+                const Cell& front = board[static_cast<std::size_t>(n)];
+                if (front.owner != EHexType::player || front.count < kAssaultStock) {
+                    continue;
+                }
+                std::vector<int> walk = GatherWalk(board, n);
+                int total = 0;
+                std::vector<char> counted(board.size(), 0);
+                for (int c : walk) {
+                    if (!counted[static_cast<std::size_t>(c)]) {
+                        counted[static_cast<std::size_t>(c)] = 1;
+                        total += board[static_cast<std::size_t>(c)].count;
+                    }
+                }
+                // Units arrive one by one and the cell keeps producing: want a clear margin.
+                if (total >= target.count + target.count / 2 + 4) {
+                    best = std::move(walk);
+                    bestTarget = target.index;
+                    bestTargetCount = target.count;
+                    break;
+                }
+            }
+        }
+        if (bestTarget < 0) {
+            return false;
+        }
+        best.push_back(bestTarget);
+        const int front = best.front();
+        const int before = board[static_cast<std::size_t>(front)].count;
+        DragPath(best);
+        // Nothing left the front (the drag did not take, e.g. the target is off the screen): try others for
+        // a while rather than the same drag again and again.
+        const std::vector<Cell> after = Board();
+        if (static_cast<std::size_t>(front) < after.size() &&
+            after[static_cast<std::size_t>(front)].count >= before) {
+            heldBackTarget_ = bestTarget;
+            heldBackUntil_ = framesThisLevel_ + 600;
+        }
+        return true;
+    }
+
     // The free slot beside a player cell that borders the weakest opponent cell (any free slot beside a
     // player cell when none borders an opponent).
     bool Buy(const std::vector<Cell>& board) {
@@ -374,6 +539,8 @@ class Player {
     std::vector<int> refused_;
     int knownCost_ = 0;
     int nextBuyFrame_ = 0;
+    int heldBackTarget_ = -1;
+    int heldBackUntil_ = 0;
 };
 
 ETutorState TutorialAt(int level) {
