@@ -1,6 +1,7 @@
 #include "app/playtest/Bot.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -11,6 +12,7 @@
 #include "board/HexComponent.h"
 #include "board/PeopleComponent.h"
 #include "engine/core/GameObject.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/TextLabel.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
@@ -436,6 +438,84 @@ class Player {
         return walk;
     }
 
+    // Pans (one finger on a spot away from the own cells, so it is not taken for an attack) until every one
+    // of the cells is on the part of the screen the bars leave free. Panning is open only from the
+    // tutorial's pan lesson on; before it, or at the edge of the pan area, the view simply does not move.
+    void BringIntoView(const std::vector<int>& cells, const std::vector<Cell>& board) {
+        const float width = static_cast<float>(engine::Screen::Width());
+        const float height = static_cast<float>(engine::Screen::Height());
+        const float left = 90.0f;
+        const float right = width - 90.0f;
+        const float bottom = height * 0.2f;
+        const float top = height * 0.8f;
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            float minX = std::numeric_limits<float>::max();
+            float minY = minX;
+            float maxX = -minX;
+            float maxY = -minX;
+            for (int c : cells) {
+                const std::optional<engine::Vec2> at = s_.CellOnScreen(c);
+                if (!at) {
+                    return;
+                }
+                minX = std::min(minX, at->x);
+                maxX = std::max(maxX, at->x);
+                minY = std::min(minY, at->y);
+                maxY = std::max(maxY, at->y);
+            }
+            if (minX >= left && maxX <= right && minY >= bottom && maxY <= top) {
+                return;
+            }
+            const engine::Vec2 shift((left + right - minX - maxX) * 0.5f,
+                                     (bottom + top - minY - maxY) * 0.5f);
+            auto clampToScreen = [&](engine::Vec2 p) {
+                return engine::Vec2(std::clamp(p.x, left, right), std::clamp(p.y, bottom, top));
+            };
+            const engine::Vec2 centre(width * 0.5f, height * 0.5f);
+            // Spots to press, the one that lets the finger travel the whole way first.
+            const engine::Vec2 offsets[] = {{0.0f, 0.0f},   {60.0f, 0.0f},   {-60.0f, 0.0f},   {0.0f, 60.0f},
+                                            {0.0f, -60.0f}, {120.0f, 40.0f}, {-120.0f, -40.0f}};
+            std::optional<engine::Vec2> press;
+            for (const engine::Vec2& offset : offsets) {
+                const engine::Vec2 at = clampToScreen(centre - shift * 0.5f + offset);
+                bool clear = true;
+                for (const Cell& cell : board) {
+                    if (cell.owner != EHexType::player) {
+                        continue;
+                    }
+                    const std::optional<engine::Vec2> p = s_.CellOnScreen(cell.index);
+                    if (p && std::abs(p->x - at.x) < 110.0f && std::abs(p->y - at.y) < 110.0f) {
+                        clear = false;
+                        break;
+                    }
+                }
+                if (clear) {
+                    press = at;
+                    break;
+                }
+            }
+            if (!press) {
+                return;
+            }
+            const engine::Vec2 end = clampToScreen(*press + shift);
+            const std::optional<engine::Vec2> before = s_.CellOnScreen(cells.front());
+            s_.Send(engine::InputEvent::TouchBegin(0, *press));
+            Frame();
+            for (int k = 1; k <= 12; ++k) {
+                s_.Send(engine::InputEvent::TouchMove(
+                    0, *press + (end - *press) * (static_cast<float>(k) / 12.0f)));
+                Frame();
+            }
+            s_.Send(engine::InputEvent::TouchEnd(0, end));
+            Frame();
+            const std::optional<engine::Vec2> after = s_.CellOnScreen(cells.front());
+            if (!before || !after ||
+                (std::abs(after->x - before->x) < 1.0f && std::abs(after->y - before->y) < 1.0f)) {
+                return;  // the view does not move (not yet open, or at its edge)
+            }
+        }
+    }
+
     bool Assault(const std::vector<Cell>& board) {
         std::vector<int> best;
         int bestTarget = -1;
@@ -472,6 +552,7 @@ class Player {
             return false;
         }
         best.push_back(bestTarget);
+        BringIntoView(best, board);
         const int front = best.front();
         const int before = board[static_cast<std::size_t>(front)].count;
         DragPath(best);

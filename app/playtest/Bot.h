@@ -1,10 +1,13 @@
 #pragma once
 // A built-in player that has only what a person has: it reads the board and the screens and acts through taps
 // and drags on the input path. Competent, not clever: it buys the free slot next to the weakest opponent cell
-// it can reach when it can afford one, attacks a neighbouring opponent cell it outnumbers, and otherwise
-// gathers units from cells away from the front into cells on it. It starts each level from the start screen,
-// follows the tutorial's steps (placing, attacking, panning, zooming) as they come, and goes on through the
-// result screen's button.
+// it can reach when it can afford one; once past the first lessons it attacks the weakest opponent cell that
+// all its well-stocked cells joined to the front outnumber well, in one drag through them (panning first so
+// the drag is on screen); it attacks a neighbouring opponent cell one or two cells outnumber, and otherwise
+// gathers units from cells away from the front into cells on it. With upgrades on it taps the start screen's
+// upgrade buttons, cheapest first by their cost labels, while one is not covered as unaffordable or maxed. It
+// starts each level from the start screen, follows the tutorial's steps (placing, attacking, panning,
+// zooming) as they come, and goes on through the result screen's button.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,7 +21,8 @@ struct BotOptions {
     std::uint64_t seed = 1;
     // Game seconds a level may take before it counts as a timeout.
     double maxSeconds = 300.0;
-    // Spend money on upgrades between levels (when the game shows an upgrade panel).
+    // Spend money on upgrades between levels (on the start screen's upgrade panel, shown from the second
+    // level).
     bool upgrades = true;
     // Empty: the game's content folder.
     std::string contentRoot;
