@@ -374,7 +374,31 @@ void Scene::KillTree(GameObject* root) {
         go->transformWatchers_.clear();
         go->MarkDead();
     }
+    if (clearing_ && root->parent_ == nullptr) {
+        return;  // leaves the roots in Clear's sweep
+    }
     graveyard_.push_back(Detach(root));
+}
+
+void Scene::SweepDeadRoots() {
+    std::vector<std::unique_ptr<GameObject>> live;
+    live.reserve(roots_.size());
+    std::uint32_t hooks = 0;
+    bool swept = false;
+    for (std::unique_ptr<GameObject>& root : roots_) {
+        if (root->IsAlive()) {
+            live.push_back(std::move(root));
+        } else {
+            hooks |= SubtreeHooks(*root);
+            graveyard_.push_back(std::move(root));
+            swept = true;
+        }
+    }
+    roots_.swap(live);
+    if (swept) {
+        TouchHooks(hooks);
+        ++structureVersion_;
+    }
 }
 
 void Scene::KillComponent(Component* component) {
@@ -425,10 +449,24 @@ void Scene::Clear(bool includePersistent) {
             doomed.push_back(root.get());
         }
     }
-    for (GameObject* go : doomed) {
-        if (go->IsAlive()) {
-            KillTree(go);
+    const bool outer = !clearing_;
+    clearing_ = true;
+    try {
+        for (GameObject* go : doomed) {
+            if (go->IsAlive()) {
+                KillTree(go);
+            }
         }
+    } catch (...) {
+        if (outer) {
+            clearing_ = false;
+            SweepDeadRoots();
+        }
+        throw;
+    }
+    if (outer) {
+        clearing_ = false;
+        SweepDeadRoots();
     }
 }
 

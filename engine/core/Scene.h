@@ -115,6 +115,8 @@ class Scene {
     void AwakeComponent(Component* component);
     void KillTree(GameObject* object);
     void KillComponent(Component* component);
+    // Moves the roots Clear killed to the graveyard in one pass, keeping the order of the others.
+    void SweepDeadRoots();
 
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::vector<Object*> pendingDestroy_;
@@ -127,6 +129,9 @@ class Scene {
     std::vector<std::vector<Component*>*> commits_;
     int buildDepth_ = 0;
     bool rollingBack_ = false;
+    // While Clear runs, killed roots stay in place (dead) until its one sweep: erasing each from the front of
+    // the list made unloading quadratic in the number of roots.
+    bool clearing_ = false;
     mutable SceneContext context_{*this};
     std::uint64_t structureVersion_ = 0;
     // One counter per hook bit.
