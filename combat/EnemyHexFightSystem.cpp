@@ -223,27 +223,8 @@ void EnemyHexFightSystem::CreateAndMovePeoples(HexComponent* startHex, HexCompon
 }
 
 void EnemyHexFightSystem::ResolveArrivals() {
-    auto& units = game->enemyPeoples;
-    std::size_t kept = 0;
-    // Compacted in place, as the player's list: the rest keep their order, a mass arrival stays linear.
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        PeopleComponent* unit = units[i].Get();
-        if (unit != nullptr && !fight::HasArrived(*unit)) {
-            if (kept != i) {
-                units[kept] = units[i];
-            }
-            ++kept;
-            continue;
-        }
-        if (unit == nullptr) {
-            continue;
-        }
-        if (HexComponent* endHex = unit->endHex.Get()) {
-            Arrive(*unit, *endHex);
-        }
-        engine::Destroy(unit->gameObject());
-    }
-    units.resize(kept);
+    fight::ResolveArrivals(game->enemyPeoples,
+                           [this](PeopleComponent& unit, HexComponent& endHex) { Arrive(unit, endHex); });
 }
 
 void EnemyHexFightSystem::Arrive(PeopleComponent& unit, HexComponent& endHex) {

@@ -3,10 +3,12 @@
 // have come within the arrival distance of their target. Each side's system owns its own list; these helpers
 // only create units into it and report arrivals from it.
 #include <cstdint>
+#include <vector>
 
 #include "board/HexComponent.h"
 #include "board/PeopleComponent.h"
 #include "engine/core/Object.h"
+#include "engine/core/Scene.h"
 #include "engine/scene_io/Prefab.h"
 #include "model/EHexType.h"
 
@@ -26,6 +28,32 @@ std::int32_t SendAll(const engine::Prefab& unitTemplate, HexComponent& from, Hex
 // Whether `unit` is within kArrivalDistance of its target. A unit whose target is gone counts as arrived, so
 // the caller drops it instead of letting it walk forever.
 bool HasArrived(const PeopleComponent& unit);
+
+// Resolves every unit of `units` that has reached its target: `arrive(unit, target)` when the target cell
+// still exists, then the unit is destroyed; gone and arrived entries leave the list, which is compacted in
+// place so the rest keep their order and a frame in which thousands arrive stays linear.
+template <class Arrive>
+void ResolveArrivals(std::vector<engine::WeakRef<PeopleComponent>>& units, Arrive&& arrive) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        PeopleComponent* unit = units[i].Get();
+        if (unit != nullptr && !HasArrived(*unit)) {
+            if (kept != i) {
+                units[kept] = units[i];
+            }
+            ++kept;
+            continue;
+        }
+        if (unit == nullptr) {
+            continue;
+        }
+        if (HexComponent* target = unit->endHex.Get()) {
+            arrive(*unit, *target);
+        }
+        engine::Destroy(unit->gameObject());
+    }
+    units.resize(kept);
+}
 
 // Sets the cell's count label to its count in decimal.
 void ShowCount(HexComponent& hex);

@@ -265,28 +265,8 @@ void PlayerHexFightSystem::FinishDrag() {
 }
 
 void PlayerHexFightSystem::ResolveArrivals() {
-    auto& units = game->playerPeoples;
-    std::size_t kept = 0;
-    // Arrived units are dropped by compacting the list in place, so the rest keep their order and a frame in
-    // which thousands arrive stays linear.
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        PeopleComponent* unit = units[i].Get();
-        if (unit != nullptr && !fight::HasArrived(*unit)) {
-            if (kept != i) {
-                units[kept] = units[i];
-            }
-            ++kept;
-            continue;
-        }
-        if (unit == nullptr) {
-            continue;
-        }
-        if (HexComponent* endHex = unit->endHex.Get()) {
-            Arrive(*unit, *endHex);
-        }
-        engine::Destroy(unit->gameObject());
-    }
-    units.resize(kept);
+    fight::ResolveArrivals(game->playerPeoples,
+                           [this](PeopleComponent& unit, HexComponent& endHex) { Arrive(unit, endHex); });
 }
 
 void PlayerHexFightSystem::Arrive(PeopleComponent& unit, HexComponent& endHex) {
