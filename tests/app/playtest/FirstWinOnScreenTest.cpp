@@ -1,0 +1,291 @@
+// A new player's first launch as the desktop shows it, drawn offscreen in a portrait window: an empty store,
+// the start screen, a tap, the tutorial's placing and attack done with a finger through the platform input
+// path, the win screen, its button to level 2, and then the program closed and started again on the same
+// store, which must open level 2 with the reward kept. Each stage is checked in the pixels as a player reads
+// them (the HUD's gem and coin icons, the outlines between free slots, the counts against their cells, the
+// win screen's button); the pictures stay in the build folder (test-output/first-win) for a look.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/playtest/Session.h"
+#include "board/HexComponent.h"
+#include "engine/core/GameObject.h"
+#include "engine/gfx/Camera.h"
+#include "engine/gfx/TextLabel.h"
+#include "engine/store/Base64.h"
+#include "engine/store/BinarySerializer.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/PlayerDataInstaller.h"
+#include "model/GameData.h"
+#include "model/PlayerData.h"
+#include "platform/sdl/SdlWindow.h"
+#include "render/Image.h"
+#include "render/Renderer.h"
+#include "support/PictureChecks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Vec2;
+using hexhold_test::Hex;
+using hexhold_test::PixelsNear;
+using hexhold_test::WhiteTextContrast;
+
+// Level 1's cells (content/levels/level_01.json): two free slots side by side in the top row, the inner
+// player cell, the slot the tutorial places on, and the enemy.
+constexpr int kFreeSlotA = 0;
+constexpr int kFreeSlotB = 1;
+constexpr int kPlayerHome = 10;
+constexpr int kPlayerInner = 11;
+constexpr int kTutorSlot = 12;
+constexpr int kEnemy = 13;
+
+class FirstWinOnScreenTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        platform::SdlWindow::Options options;
+        options.title = "first win";
+        // The desktop program's default window.
+        options.width = 540;
+        options.height = 960;
+        options.vsync = false;
+        window_ = new platform::SdlWindow(options);
+        renderer_ = new render::Renderer();
+        fs::create_directories(HEXHOLD_TEST_OUTPUT_DIR);
+    }
+    static void TearDownTestSuite() {
+        delete renderer_;
+        delete window_;
+        renderer_ = nullptr;
+        window_ = nullptr;
+    }
+
+    void Start() {
+        window_->SyncScreen();
+        if (session.Running()) {
+            session.Restart();
+        } else {
+            session.Start();
+        }
+        // Drawn only for a picture: the frames between cost no GPU time.
+        session.Runtime().SetRenderer([this](engine::Scene& scene) {
+            if (draw_) {
+                renderer_->Render(scene);
+            }
+        });
+    }
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            session.Frame();
+        }
+    }
+    bool FrameUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames && !done(); ++i) {
+            Frame();
+        }
+        return done();
+    }
+    // The next frame, drawn, kept under `name`.
+    render::Image Shot(const std::string& name) {
+        draw_ = true;
+        Frame();
+        draw_ = false;
+        render::Image image = renderer_->ReadPixels();
+        const std::string file = (fs::path(HEXHOLD_TEST_OUTPUT_DIR) / (name + ".png")).string();
+        EXPECT_TRUE(render::WritePng(file, image)) << file;
+        return image;
+    }
+
+    Vec2 Cell(int index) {
+        const std::optional<Vec2> at = session.CellOnScreen(index);
+        EXPECT_TRUE(at.has_value()) << "cell " << index;
+        return at.value_or(Vec2(0.0f));
+    }
+    Vec2 Ui(const std::string& path) {
+        const std::optional<Vec2> at = session.UiOnScreen(path);
+        EXPECT_TRUE(at.has_value()) << path;
+        return at.value_or(Vec2(0.0f));
+    }
+    engine::UiRect UiRect(const std::string& path) {
+        return session.Scene().Find(path)->GetComponent<engine::RectTransform>()->ScreenRect();
+    }
+    std::string Label(const std::string& path) {
+        return session.Scene().Find(path)->GetComponent<engine::TextLabel>()->GetText();
+    }
+    bool Shown(const std::string& path) {
+        const engine::GameObject* object = session.Scene().Find(path);
+        return object != nullptr && object->ActiveInHierarchy();
+    }
+    HexComponent& HexAt(int index) { return *session.Game()->hexs[static_cast<std::size_t>(index)].Get(); }
+    // Where a cell's count label shows.
+    Vec2 CountOf(int index) {
+        const engine::Vec3 at =
+            engine::Camera::Main(session.Scene())
+                ->WorldToScreenPoint(HexAt(index).peopleCountText->transform()->Position());
+        return Vec2(at.x, at.y);
+    }
+
+    void Tap(Vec2 at) {
+        session.Send(engine::InputEvent::TouchBegin(0, at));
+        Frame();
+        session.Send(engine::InputEvent::TouchEnd(0, at));
+        Frame();
+    }
+    // One finger from the first point through the others, a few frames on the way to each; the points are
+    // asked for again every step, so a gliding camera does not throw the finger off.
+    void Drag(const std::vector<std::function<Vec2()>>& points, int steps = 6) {
+        Vec2 at = points.front()();
+        session.Send(engine::InputEvent::TouchBegin(0, at));
+        Frame(3);
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            const Vec2 from = at;
+            for (int step = 1; step <= steps; ++step) {
+                at = from + (points[i]() - from) * (static_cast<float>(step) / static_cast<float>(steps));
+                session.Send(engine::InputEvent::TouchMove(0, at));
+                Frame(2);
+            }
+        }
+        Frame(2);
+        session.Send(engine::InputEvent::TouchEnd(0, at));
+        Frame(3);
+    }
+
+    // The record the game saved, read back as the next start reads it.
+    std::optional<PlayerData> Stored() {
+        const std::string key = Vantor::PlayerDataInstaller::saveKey;
+        if (!session.Store().HasKey(key)) {
+            return std::nullopt;
+        }
+        const std::optional<std::string> bytes = engine::Base64Decode(session.Store().GetString(key, ""));
+        PlayerData record;
+        if (!bytes || !engine::FromBinary(*bytes, record)) {
+            return std::nullopt;
+        }
+        return record;
+    }
+    bool Reported(const std::string& name) {
+        for (const engine::AnalyticsEvent& event : session.Analytics().Events()) {
+            if (event.name == name) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The HUD's two pills each show their icon in its own colour (the shaded gem's facets leave about a
+    // seventh of its box in the flat colour, the coin more; the pill behind is far from both), inside the
+    // window.
+    void ExpectHudIcons(const render::Image& image, const std::string& stage) {
+        struct Icon {
+            const char* path;
+            std::uint32_t colour;
+        };
+        for (const Icon& icon : {Icon{"/Canvas/Top/GemPanel/GemIcon", 0x36c5e6},
+                                 Icon{"/Canvas/Top/MoneyPanel/CoinIcon", 0xf5b82e}}) {
+            const engine::UiRect box = UiRect(icon.path);
+            const float area = box.size.x * box.size.y;
+            EXPECT_GT(static_cast<float>(PixelsNear(image, box, Hex(icon.colour), 60)), 0.1f * area)
+                << stage << ": " << icon.path;
+            EXPECT_GE(box.min.y, 0.0f) << stage << ": " << icon.path;
+            EXPECT_LE(box.Max().y, static_cast<float>(image.height)) << stage << ": " << icon.path;
+        }
+    }
+
+    // Between two free slots side by side runs a line darker than both (at least 3:1 against their surface).
+    static void ExpectOutlineBetween(const render::Image& image, Vec2 a, Vec2 b) {
+        const auto lum = [&](Vec2 p) {
+            return hexhold_test::Luminance(image.At(static_cast<int>(p.x), static_cast<int>(p.y)));
+        };
+        const float surface = std::min(lum(a + (b - a) * 0.3f), lum(b + (a - b) * 0.3f));
+        float darkest = 1.0f;
+        for (int i = -8; i <= 8; ++i) {
+            darkest = std::min(darkest, lum((a + b) * 0.5f + (b - a) * (static_cast<float>(i) / 100.0f)));
+        }
+        EXPECT_GE(hexhold_test::Contrast(surface, darkest), 3.0f)
+            << "the slots at (" << a.x << ", " << a.y << ") and (" << b.x << ", " << b.y << ") run together";
+    }
+
+    playtest::Session session{playtest::Session::Options{}};
+
+  private:
+    bool draw_ = false;
+    static inline platform::SdlWindow* window_ = nullptr;
+    static inline render::Renderer* renderer_ = nullptr;
+};
+
+TEST_F(FirstWinOnScreenTest, AFreshPlayerWinsLevelOneThroughTheTutorialAndARestartOpensLevelTwo) {
+    Start();
+    Frame(30);
+    const render::Image start = Shot("1_start_screen");
+    ASSERT_TRUE(Shown("/Canvas/StartScreen/TapToStart")) << "the start screen waits for a tap";
+    EXPECT_EQ(Label("/Canvas/Top/LevelText"), "Level 1");
+    ExpectHudIcons(start, "start screen");
+    EXPECT_FALSE(Stored().has_value() && Stored()->tutorState != ETutorState::installHex);
+
+    const Vec2 middle(static_cast<float>(start.width) * 0.5f, static_cast<float>(start.height) * 0.5f);
+    Tap(middle);
+    ASSERT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300)) << "the tap starts play";
+    // The tutorial's hand shows a second later.
+    Frame(90);
+    const render::Image placing = Shot("2_placing_hand");
+    ExpectOutlineBetween(placing, Cell(kFreeSlotA), Cell(kFreeSlotB));
+    for (const int cell : {kPlayerHome, kPlayerInner, kEnemy}) {
+        EXPECT_GE(WhiteTextContrast(placing, CountOf(cell), 14), 4.5f) << "the count of cell " << cell;
+    }
+
+    Drag({[&] { return Ui("/Canvas/BuyHex/HexButton"); }, [&] { return Cell(kTutorSlot); }});
+    Frame(5);
+    EXPECT_EQ(HexAt(kTutorSlot).hexType, EHexType::player)
+        << "the bought cell is placed where the hand points";
+    EXPECT_EQ(session.Player()->tutorState, ETutorState::attack);
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_EQ(Stored()->tutorState, ETutorState::attack) << "each step is saved at once";
+
+    // The camera glides to the attack, and the attack hand shows.
+    Frame(100);
+    const render::Image attack = Shot("3_attack_hand");
+    ExpectHudIcons(attack, "attack step");
+    EXPECT_GE(WhiteTextContrast(attack, CountOf(kTutorSlot), 14), 4.5f) << "the bought cell's count";
+    Drag(
+        {[&] { return Cell(kPlayerInner); }, [&] { return Cell(kTutorSlot); }, [&] { return Cell(kEnemy); }});
+    ASSERT_TRUE(FrameUntil([&] { return Shown("/ResultCanvas/WinScreen"); }, 1500)) << "the level is won";
+    Frame(40);
+    const render::Image win = Shot("4_win_screen");
+    EXPECT_EQ(Label("/ResultCanvas/WinScreen/Reward"), "+100");
+    const engine::UiRect next = UiRect("/ResultCanvas/WinScreen/NextButton");
+    EXPECT_GT(static_cast<float>(PixelsNear(win, next, Hex(0x30c050), 40)), 0.5f * next.size.x * next.size.y)
+        << "the green next button";
+    const engine::UiRect title = UiRect("/ResultCanvas/WinScreen/Title");
+    EXPECT_GT(PixelsNear(win, title, Hex(0xffffff), 30), 400) << "the title is written";
+    ASSERT_TRUE(Stored().has_value());
+    EXPECT_EQ(Stored()->level, 1) << "the win is saved";
+    EXPECT_FLOAT_EQ(Stored()->money, 100.0f);
+
+    Tap(Ui("/ResultCanvas/WinScreen/NextButton"));
+    ASSERT_TRUE(FrameUntil([&] { return Reported("level_2_started"); }, 300)) << "the button opens level 2";
+    Frame(30);
+    Shot("5_level_2_start");
+    EXPECT_EQ(Label("/Canvas/Top/LevelText"), "Level 2");
+
+    // The player closes the game here and opens it again: the store decides where it goes on.
+    Start();
+    Frame(30);
+    const render::Image reopened = Shot("6_reopened");
+    EXPECT_TRUE(Shown("/Canvas/StartScreen/TapToStart"));
+    EXPECT_EQ(Label("/Canvas/Top/LevelText"), "Level 2");
+    EXPECT_EQ(Label("/Canvas/Top/MoneyPanel/MoneyText"), "100");
+    EXPECT_EQ(session.Player()->tutorState, ETutorState::waitingLevel_3);
+    ExpectHudIcons(reopened, "reopened");
+    Tap(middle);
+    EXPECT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300)) << "level 2 plays";
+    EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
+}
+
+}  // namespace
