@@ -1,8 +1,10 @@
 'use strict';
-// Browser test of a player's first launch: headless Chromium as a phone (390 x 844 CSS pixels, device pixel ratio 2,
-// touch) opens the game with an empty store, taps the start screen, places the bought cell the tutorial's hand
-// shows and attacks along the second hand's path, all with touches. Screenshots of each step go to
-// build/web-test/first-launch-*.png; each hand is checked there as the light pixels it adds to the picture.
+// Browser test of a player's first launch to the first win: headless Chromium as a phone (390 x 844 CSS pixels,
+// device pixel ratio 2, touch) opens the game with an empty store, taps the start screen, places the bought cell
+// the tutorial's hand shows and attacks along the second hand's path, all with touches, until the win screen;
+// then the page is reloaded, and the game must open level 2 as the store says. Screenshots of each step go to
+// build/web-test/first-launch-*.png and are read as a player would: each hand as the light pixels it adds, the
+// HUD's gem and coin icons, the outlines between free slots, the counts against their cells, the win screen.
 //
 //   node tests/web/firstlaunch.test.js [web build folder]   (default: build/web)
 //
@@ -10,49 +12,33 @@
 const fs = require('fs');
 const path = require('path');
 const {serve} = require('./serve');
-const {launchBrowser, check, expect, run, decodePng} = require('./harness');
+const {
+  launchBrowser, check, expect, run, webBuild, PHONE, phonePage, canvasToPage, frames, touch, photo, luminance,
+  contrast, whiteTextContrast, pixelsNear,
+} = require('./harness');
 
-const repo = path.resolve(__dirname, '..', '..');
-const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
-const site = path.join(build, 'app', 'hexhold-web', 'site');
-const outDir = path.join(repo, 'build', 'web-test');
-
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
-const REFERENCE = {width: 1080, height: 1920, match: 0.5};
 // The buy button's centre in canvas units from the bottom centre (content/scenes/game.json, /Canvas/BuyHex).
 const BUY_BUTTON = {x: 0, y: 110 + 260 / 2};
+// The HUD's icons (content/scenes/game.json, /Canvas/Top) and the win screen's next button (/ResultCanvas).
+const GEM = [0x36, 0xc5, 0xe6];
+const COIN = [0xf5, 0xb8, 0x2e];
+const NEXT_BUTTON = [0x30, 0xc0, 0x50];
+// Where a cell's count label sits over the cell (content/prefabs/hex_cell.json, Count).
+const COUNT_OFFSET = [0, 0.4, -0.75];
 
-// Canvas units (x from the centre, y from the bottom) to CSS pixels from the page's top-left corner.
-function canvasToPage(x, y) {
-  const w = PHONE.width * PHONE.deviceScaleFactor;
-  const h = PHONE.height * PHONE.deviceScaleFactor;
-  const m = REFERENCE.match;
-  const scale = Math.pow(2, (1 - m) * Math.log2(w / REFERENCE.width) + m * Math.log2(h / REFERENCE.height));
-  return {x: (w / 2 + x * scale) / PHONE.deviceScaleFactor, y: (h - y * scale) / PHONE.deviceScaleFactor};
-}
-
-// The first level's three tutorial anchors, from the level file.
-function anchors() {
+// The first level's three tutorial anchors and its cells' positions, from the level file.
+function levelOne(repo) {
   const level = JSON.parse(fs.readFileSync(path.join(repo, 'content', 'levels', 'level_01.json'), 'utf8'));
   const at = (name) => {
     const child = level.children.find((c) => c.name === name);
     if (!child) throw new Error(`level_01 has no ${name}`);
     return child.position;
   };
-  return {install: at('TutorInstall'), attackStart: at('TutorAttackStart'), attackEnd: at('TutorAttackEnd')};
+  return {
+    install: at('TutorInstall'), attackStart: at('TutorAttackStart'), attackEnd: at('TutorAttackEnd'), cell: (i) => at(`Cell ${i}`),
+  };
 }
-
-async function waitFrames(page, count) {
-  const start = await page.evaluate(() => window.hexhold.frame());
-  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
-}
-
-async function touch(cdp, type, point) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: type === 'touchEnd' ? [] : [{x: point.x, y: point.y, id: 1, radiusX: 1, radiusY: 1, force: 1}],
-  });
-}
+const waitFrames = frames;
 
 // One finger from `from` to `to`, a frame per step, held a moment at both ends.
 async function drag(page, cdp, from, to, steps = 16) {
@@ -68,9 +54,13 @@ async function drag(page, cdp, from, to, steps = 16) {
   await waitFrames(page, 3);
 }
 
-// Light pixels (a hand is white), counted on a screenshot that is also kept under `name`.
+// Light pixels (a hand is white), counted on a screenshot that is also kept under `name`; the picture is kept
+// for the checks that follow in `shots[name]`.
+const shots = {};
+let outDir = null;
 async function lightPixels(page, name) {
-  const image = decodePng(await page.screenshot({path: path.join(outDir, `first-launch-${name}.png`)}));
+  const {image} = await photo(page, path.join(outDir, `first-launch-${name}.png`));
+  shots[name] = image;
   let light = 0;
   for (let y = 0; y < image.height; y += 2) {
     for (let x = 0; x < image.width; x += 2) {
@@ -84,37 +74,45 @@ async function lightPixels(page, name) {
 const tutorialEvents = (page) =>
   page.evaluate(() => window.hexhold.analytics.map((a) => a.name).filter((n) => n.startsWith('tutorial_step')));
 
-async function main() {
-  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) {
-    throw new Error(`no ${path.join(site, 'hexhold-web.wasm')} (cmake --preset web && cmake --build --preset web)`);
+// The HUD's gem and coin icons: each colour shows in the top band of the screen.
+function expectHudIcons(image, stage) {
+  const band = {x0: 0, y0: 0, x1: image.width, y1: image.height * 0.12};
+  for (const [name, colour] of [['gem', GEM], ['coin', COIN]]) {
+    const seen = pixelsNear(image, band, colour, 60);
+    expect(seen > 300, `${stage}: the ${name} icon shows ${seen} pixels of its colour in the HUD band`);
   }
-  fs.mkdirSync(outDir, {recursive: true});
-  const spots = anchors();
-  const server = await serve(site);
+}
+
+async function main() {
+  const build = webBuild();
+  outDir = build.outDir;
+  const spots = levelOne(build.repo);
+  const server = await serve(build.site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({
-      viewport: {width: PHONE.width, height: PHONE.height},
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
-    const page = await context.newPage();
-    const cdp = await context.newCDPSession(page);
-    const errors = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-    });
-    page.on('pageerror', (e) => errors.push(String(e)));
+    const {context, page, cdp, errors} = await phonePage(browser);
     const onPage = (p) => page.evaluate(([x, y, z]) => window.hexhold.worldToPage(x, y, z), p);
+    // In device pixels, as the screenshots are.
+    const onShot = async (p) => {
+      const at = await onPage(p);
+      return {x: at.x * PHONE.deviceScaleFactor, y: at.y * PHONE.deviceScaleFactor};
+    };
+    const countOf = (cell) => onShot(cell.map((v, i) => v + COUNT_OFFSET[i]));
+    const events = () => page.evaluate(() => window.hexhold.analytics.map((a) => a.name));
 
-    await check('first launch: the start screen waits for a tap', async () => {
+    await check('first launch: the start screen waits for a tap, with the HUD\'s icons and legible counts', async () => {
       await page.goto(`${base}/?scene=scenes/game`);
       await page.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 30, null, {timeout: 60000});
       await lightPixels(page, '1-start');
-      const names = await page.evaluate(() => window.hexhold.analytics.map((a) => a.name));
+      const names = await events();
       expect(names[0] === 'first_game_launch' && names.includes('level_1_started'), `analytics ${JSON.stringify(names)}`);
+      expectHudIcons(shots['1-start'], 'start screen');
+      // The two player cells and the enemy: white counts on blue and red, outlined.
+      for (const i of [10, 11, 13]) {
+        const c = whiteTextContrast(shots['1-start'], await countOf(spots.cell(i)), 28);
+        expect(c >= 4.5, `the count of cell ${i} reads at ${c.toFixed(2)}:1 against its cell`);
+      }
     });
 
     await check('a tap starts the level; a second later the placing hand shows from the buy button', async () => {
@@ -130,23 +128,60 @@ async function main() {
       const slot = await onPage(spots.install);
       await drag(page, cdp, canvasToPage(BUY_BUTTON.x, BUY_BUTTON.y), slot, 24);
       await page.waitForTimeout(200);
-      const events = await tutorialEvents(page);
-      expect(JSON.stringify(events) === JSON.stringify(['tutorial_step1_installHex', 'tutorial_step2_waitingAttackChance']),
-             `tutorial events ${JSON.stringify(events)}`);
+      const steps = await tutorialEvents(page);
+      expect(JSON.stringify(steps) === JSON.stringify(['tutorial_step1_installHex', 'tutorial_step2_waitingAttackChance']),
+             `tutorial events ${JSON.stringify(steps)}`);
     });
 
-    await check('a second later the attack hand shows; dragging along it sends the units and ends the lesson', async () => {
+    await check('a second later the attack hand shows over a board of outlined slots; the drag along it ends the lesson', async () => {
       const before = await lightPixels(page, '4-placed');
       await page.waitForTimeout(1600);
       const after = await lightPixels(page, '5-attack-hand');
       expect(after - before > 800, `the hand added ${after - before} light pixels (${before} -> ${after})`);
+      // The two free slots side by side in the top row: a darker line runs between them.
+      const image = shots['5-attack-hand'];
+      const a = await onShot(spots.cell(0));
+      const b = await onShot(spots.cell(1));
+      const lum = (t) => luminance(image.at(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+      const surface = Math.min(lum(0.3), lum(0.7));
+      let darkest = 1;
+      for (let t = 0.42; t <= 0.58; t += 0.01) darkest = Math.min(darkest, lum(t));
+      expect(contrast(surface, darkest) >= 3, `free slots run together: ${contrast(surface, darkest).toFixed(2)}:1`);
+      const c = whiteTextContrast(image, await countOf(spots.install), 28);
+      expect(c >= 4.5, `the placed cell's count reads at ${c.toFixed(2)}:1`);
+
       await drag(page, cdp, await onPage(spots.attackStart), await onPage(spots.attackEnd), 20);
       await page.waitForTimeout(1500);
       await lightPixels(page, '6-attacked');
-      const events = await tutorialEvents(page);
-      expect(events.length === 3 && events[2] === 'tutorial_step3_attack', `tutorial events ${JSON.stringify(events)}`);
-      const stored = await page.evaluate(() => Object.keys(window.localStorage).length);
-      expect(stored > 0, 'nothing was saved');
+      const steps = await tutorialEvents(page);
+      expect(steps.length === 3 && steps[2] === 'tutorial_step3_attack', `tutorial events ${JSON.stringify(steps)}`);
+    });
+
+    await check('the capture wins the level: the win screen shows its title and the green button, and the win is saved', async () => {
+      await page.waitForFunction(() => window.hexhold.analytics.some((a) => a.name === 'level_1_completed'), null,
+          {timeout: 30000});
+      await frames(page, 90);
+      await lightPixels(page, '7-win');
+      const image = shots['7-win'];
+      // The next button: 680 x 210 reference units centred at 28 % of the height; the title at 72 %.
+      const button = {x0: image.width * 0.3, x1: image.width * 0.7, y0: image.height * 0.70, y1: image.height * 0.74};
+      const green = pixelsNear(image, button, NEXT_BUTTON, 40);
+      expect(green > 0.5 * (button.x1 - button.x0) * (button.y1 - button.y0), `the next button shows ${green} green pixels`);
+      const title = {x0: 0, x1: image.width, y0: image.height * 0.24, y1: image.height * 0.32};
+      const written = pixelsNear(image, title, [255, 255, 255], 30);
+      expect(written > 1500, `the title shows ${written} white pixels`);
+      const stored = await page.evaluate(() => localStorage.getItem('hexhold.saveKey'));
+      expect(stored && stored.startsWith('s:'), `the record is ${stored}`);
+    });
+
+    await check('a reload at the win screen opens level 2 as the store says, not the first launch again', async () => {
+      await page.reload();
+      await page.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 30, null, {timeout: 60000});
+      await lightPixels(page, '8-reloaded');
+      const names = await events();
+      expect(names.includes('level_2_started') && !names.includes('first_game_launch') && !names.includes('level_1_started'),
+             `analytics after the reload ${JSON.stringify(names)}`);
+      expectHudIcons(shots['8-reloaded'], 'level 2 start screen');
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
     });
     await context.close();

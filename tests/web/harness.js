@@ -1,6 +1,7 @@
 'use strict';
-// What the browser tests share: finding Chromium, launching it headless with WebGL2 and no outside traffic, and
-// the check bookkeeping that prints one line per check and closes with "N passed, N failed".
+// What the browser tests share: finding Chromium, launching it headless with WebGL2 and no outside traffic, the
+// check bookkeeping that prints one line per check and closes with "N passed, N failed", the web build's site,
+// a phone page with touch, the game's canvas units on the page, frames, touches and reading screenshots.
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
@@ -132,4 +133,130 @@ function decodePng(buffer) {
   };
 }
 
-module.exports = {findChromium, launchBrowser, check, expect, run, decodePng};
+// The web build's folders: `site` (what the server serves), `outDir` (where screenshots are kept, made here).
+// The build folder comes from the command line (default build/web); a missing build is an error that says
+// how to make one.
+function webBuild() {
+  const repo = path.resolve(__dirname, '..', '..');
+  const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
+  const site = path.join(build, 'app', 'hexhold-web', 'site');
+  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) {
+    throw new Error(`no ${path.join(site, 'hexhold-web.wasm')} (cmake --preset web && cmake --build --preset web)`);
+  }
+  const outDir = path.join(repo, 'build', 'web-test');
+  fs.mkdirSync(outDir, {recursive: true});
+  return {repo, site, outDir};
+}
+
+// A phone: 390 x 844 CSS pixels at device pixel ratio 2, with touch.
+const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
+// The game's UI layout: 1080 x 1920 reference units, scaled halfway between matching the width and the height.
+const REFERENCE = {width: 1080, height: 1920, match: 0.5};
+
+// A new phone context and page, with a CDP session for raw touches; `errors` collects the page's errors and
+// console errors as they come.
+async function phonePage(browser) {
+  const context = await browser.newContext({
+    viewport: {width: PHONE.width, height: PHONE.height},
+    deviceScaleFactor: PHONE.deviceScaleFactor,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  const errors = [];
+  page.on('console', (m) => {
+    if (m.type() === 'error') errors.push(m.text());
+  });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  return {context, page, cdp, errors};
+}
+
+// Screen pixels per canvas unit on the phone.
+function canvasScale() {
+  const w = PHONE.width * PHONE.deviceScaleFactor;
+  const h = PHONE.height * PHONE.deviceScaleFactor;
+  const m = REFERENCE.match;
+  return Math.pow(2, (1 - m) * Math.log2(w / REFERENCE.width) + m * Math.log2(h / REFERENCE.height));
+}
+
+// Canvas units (x from the centre, y up from the bottom) to CSS pixels from the page's top-left corner.
+function canvasToPage(x, y) {
+  const s = canvasScale();
+  const w = PHONE.width * PHONE.deviceScaleFactor;
+  const h = PHONE.height * PHONE.deviceScaleFactor;
+  return {x: (w / 2 + x * s) / PHONE.deviceScaleFactor, y: (h - y * s) / PHONE.deviceScaleFactor};
+}
+
+// Waits until the game has run `count` more frames.
+async function frames(page, count) {
+  const start = await page.evaluate(() => window.hexhold.frame());
+  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
+}
+
+// One raw touch event of one finger at a point in CSS pixels (none for touchEnd).
+async function touch(cdp, type, point) {
+  await cdp.send('Input.dispatchTouchEvent', {
+    type,
+    touchPoints: type === 'touchEnd' || !point ? [] : [{x: point.x, y: point.y, id: 1, radiusX: 1, radiusY: 1, force: 1}],
+  });
+}
+
+// A screenshot of the page, kept as `file` when given, read at points in CSS pixels (`at`) or in device pixels
+// (`image`).
+async function photo(page, file) {
+  const image = decodePng(await page.screenshot(file ? {path: file} : {}));
+  const at = (point) => image.at(point.x * PHONE.deviceScaleFactor, point.y * PHONE.deviceScaleFactor);
+  return {image, at};
+}
+
+// Reading a screenshot as a player's eye does (device pixels): relative luminance and WCAG contrast, white text
+// against what lies right behind its glyphs, and how many pixels near a colour a box holds.
+function luminance([r, g, b]) {
+  const lin = (v) => {
+    const c = v / 255;
+    return c <= 0.04045 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+}
+const contrast = (a, b) => (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+const inside = (image, x, y) => x >= 0 && y >= 0 && x < image.width && y < image.height;
+
+// The glyphs are the near-white pixels within `half` of `centre`; what lies `gap` pixels beside a glyph pixel
+// and is no glyph is behind it, and its median stands for the background, so the blended pixels along the
+// glyphs' edges do not decide. 0 when no glyph shows there.
+function whiteTextContrast(image, centre, half, gap = 6) {
+  const glyph = (p) => p[0] > 235 && p[1] > 235 && p[2] > 235;
+  const behind = [];
+  let text = 1;
+  for (let y = Math.round(centre.y) - half; y <= Math.round(centre.y) + half; ++y) {
+    for (let x = Math.round(centre.x) - half; x <= Math.round(centre.x) + half; ++x) {
+      if (!inside(image, x, y) || !glyph(image.at(x, y))) continue;
+      text = Math.min(text, luminance(image.at(x, y)));
+      for (const [dx, dy] of [[gap, 0], [-gap, 0], [0, gap], [0, -gap]]) {
+        if (inside(image, x + dx, y + dy) && !glyph(image.at(x + dx, y + dy))) behind.push(luminance(image.at(x + dx, y + dy)));
+      }
+    }
+  }
+  if (behind.length === 0) return 0;
+  behind.sort((a, b) => a - b);
+  return contrast(text, behind[Math.floor(behind.length / 2)]);
+}
+
+// Pixels within `tolerance` of `colour` in the box {x0, y0, x1, y1} (device pixels, top-left origin).
+function pixelsNear(image, box, colour, tolerance) {
+  let count = 0;
+  for (let y = Math.max(0, Math.round(box.y0)); y < Math.min(image.height, Math.round(box.y1)); ++y) {
+    for (let x = Math.max(0, Math.round(box.x0)); x < Math.min(image.width, Math.round(box.x1)); ++x) {
+      if (difference(image.at(x, y), colour) <= tolerance) ++count;
+    }
+  }
+  return count;
+}
+
+module.exports = {
+  luminance, contrast, difference, whiteTextContrast, pixelsNear,
+  findChromium, launchBrowser, check, expect, run, decodePng, webBuild, PHONE, REFERENCE, phonePage, canvasScale,
+  canvasToPage, frames, touch, photo,
+};
