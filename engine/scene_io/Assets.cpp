@@ -6,12 +6,12 @@
 #include <map>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
-#include "engine/scene_io/ContentBuilder.h"
 #include "engine/scene_io/JsonFieldReader.h"
 #include "engine/scene_io/JsonLimits.h"
 #include "engine/scene_io/JsonSyntaxError.h"
@@ -266,19 +266,16 @@ Prefab* Assets::LoadPrefab(std::string_view path) {
         return static_cast<Prefab*>(it->second.object.get());
     }
     LoadGuard guard;
-    json document = ReadJson(path);
-    if (!document.is_object()) {
-        throw ContentError(label, "",
-                           "expected a template: one object {\"name\": ..., \"components\": [...], "
-                           "\"children\": [...]}, got " +
-                               detail::ShowJson(document));
+    // Only that the file is there: reading, parsing and checking it wait until a copy is built.
+    const std::filesystem::path file = FileOf(path);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw ContentError(label, "", "cannot open " + file.string());
     }
     auto prefab = std::make_unique<Prefab>();
     prefab->SetName(std::string(path));
     prefab->path_ = std::string(path);
-    prefab->root_ = std::move(document);
     auto* raw = static_cast<Prefab*>(Insert(path, std::move(prefab), true));
-    detail::CheckTemplate(*raw);
     return raw;
 }
 

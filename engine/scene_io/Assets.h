@@ -41,7 +41,9 @@ class Assets {
     // ContentError when the asset is not a T.
     template <class T>
     static T* Load(std::string_view path);
-    // A template file, parsed and checked (built once into a scratch scene and dropped) on first use.
+    // A template file, cached on first use. Only that the file exists is checked here: it is read, parsed and
+    // checked when a copy is first built (a scene placing it, Instantiate), and a broken template fails
+    // there, naming its own file. CheckTemplate (PrefabInstantiate.h) checks one ahead of play.
     static Prefab* LoadPrefab(std::string_view path);
 
     // The cached asset or template; null when it is not loaded (asking loads nothing).

@@ -108,8 +108,7 @@ class ContentBuilder final : public ObjectReferenceSink {
     std::size_t objects_ = 0;
 };
 
-// Builds the template once into a scratch scene and drops it, so a broken template fails when it is loaded,
-// naming its own file, rather than at some later Instantiate.
+// Builds the template into a scratch scene and drops it without running a hook (engine::CheckTemplate).
 void CheckTemplate(const Prefab& prefab);
 
 }  // namespace engine::detail

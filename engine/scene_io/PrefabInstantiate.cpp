@@ -31,4 +31,8 @@ GameObject* Instantiate(const Prefab& prefab, Vec3 position, Quat rotation, Tran
     return Build(prefab, parent, &position, &rotation);
 }
 
+void CheckTemplate(const Prefab& prefab) {
+    detail::CheckTemplate(prefab);
+}
+
 }  // namespace engine

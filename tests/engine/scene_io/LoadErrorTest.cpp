@@ -4,6 +4,7 @@
 
 #include "ContentTest.h"
 #include "engine/gfx/TextLabel.h"
+#include "engine/scene_io/PrefabInstantiate.h"
 #include "engine/scene_io/SceneLoader.h"
 
 namespace scene_io_test {
@@ -93,8 +94,10 @@ TEST_F(LoadError, EachMistakeNamesFilePathAndExpectationAndLeavesTheSceneAsItWas
         // Errors inside a template name the template's file.
         {R"({"objects": [{"prefab": "prefabs/broken"}]})", "prefabs/broken.json",
          "children[0].components[0].id", "expected a whole number, got \"seven\""},
-        {R"({"objects": [{"prefab": "prefabs/cycle_a"}]})", "prefabs/cycle_a.json", "children[0].prefab",
-         "template cycle: prefabs/cycle_b -> prefabs/cycle_a -> prefabs/cycle_b"},
+        {R"({"objects": [{"prefab": "prefabs/cycle_a"}]})", "prefabs/cycle_b.json", "children[0].prefab",
+         "template cycle: prefabs/cycle_a -> prefabs/cycle_b -> prefabs/cycle_a"},
+        {R"({"objects": [{"prefab": "prefabs/syntax"}]})", "prefabs/syntax.json", "",
+         "invalid JSON at line 2, column 1"},
         {R"({"objects": [{"name": "A"}, {"prefab": "prefabs/needs_ui"}]})", "prefabs/needs_ui.json",
          "components[0].anchor", "no object at \"/UI/Top\" in the scene"},
     };
@@ -213,12 +216,42 @@ TEST_F(LoadError, RunawayNestingFailsWithAMessage) {
     EXPECT_EQ(RootNames(), std::vector<std::string>{"Existing"});
 }
 
-TEST_F(LoadError, AFailedTemplateIsNotCachedAndTheSceneCanStillLoad) {
-    EXPECT_THROW(engine::Assets::LoadPrefab("prefabs/broken"), ContentError);
-    EXPECT_FALSE(engine::Assets::IsLoaded("prefabs/broken"));
-    EXPECT_THROW(engine::Assets::LoadPrefab("prefabs/cycle_b"), ContentError);
-    EXPECT_FALSE(engine::Assets::IsLoaded("prefabs/cycle_a"));
-    EXPECT_FALSE(engine::Assets::IsLoaded("prefabs/cycle_b"));
+// A field may name a template without reading it: a broken one fails at its first copy, naming its own file,
+// and leaves nothing of the copy behind. Each later copy fails the same way; the rest of the content still
+// loads.
+TEST_F(LoadError, ABrokenTemplateFailsAtEachCopyAndLeavesNothing) {
+    struct Case {
+        const char* prefab;
+        const char* file;
+        const char* location;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"prefabs/broken", "prefabs/broken.json", "children[0].components[0].id",
+         "expected a whole number, got \"seven\""},
+        {"prefabs/cycle_b", "prefabs/cycle_a.json", "children[0].prefab",
+         "template cycle: prefabs/cycle_b -> prefabs/cycle_a -> prefabs/cycle_b"},
+        {"prefabs/syntax", "prefabs/syntax.json", "", "invalid JSON at line 2, column 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        const engine::Prefab& prefab = *engine::Assets::LoadPrefab(c.prefab);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const ContentError error = ExpectContentError([&] { engine::Instantiate(prefab); });
+            EXPECT_EQ(error.File(), c.file);
+            EXPECT_EQ(error.Location(), c.location);
+            EXPECT_TRUE(Mentions(error.Detail(), c.detail)) << error.Detail();
+            EXPECT_EQ(RootNames(), std::vector<std::string>{"Existing"});
+            EXPECT_TRUE(HookLog().empty()) << HookLog().front();
+        }
+        const ContentError checked = ExpectContentError([&] { engine::CheckTemplate(prefab); });
+        EXPECT_EQ(checked.File(), c.file);
+        EXPECT_EQ(checked.Location(), c.location);
+    }
+    // Only a missing file fails where the template is named.
+    EXPECT_TRUE(Mentions(ExpectContentError([] { engine::Assets::LoadPrefab("prefabs/missing"); }).what(),
+                         "prefabs/missing.json: cannot open"));
+    EXPECT_FALSE(engine::Assets::IsLoaded("prefabs/missing"));
 
     engine::LoadSceneString(scene(), R"({"objects": [{"prefab": "prefabs/cell"}]})", kInline);
     EXPECT_EQ(RootNames(), (std::vector<std::string>{"Existing", "Cell"}));
