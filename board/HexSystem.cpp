@@ -47,6 +47,7 @@ void HexSystem::OnInit() {
     if (const engine::IPreferenceStore* store = Vantor::Tools::Store::Get()) {
         game->colorBlindPalette = OwnerPalette::ColorBlindSafe(*store);
     }
+    config->ApplyOwnerLooks(game->colorBlindPalette);
     // InitHex ends with SetHexsData, whose result depends only on the owners, the level's settings and the
     // player's upgrade levels, none of which InitHex changes: after the first cell every further run writes
     // the same values again. So the later cells get InitHex without it, which keeps start-up linear in the

@@ -32,11 +32,18 @@ class GameConfig final : public engine::Object {
     // The cell material given to free slots, opponents' cells and bought cells; each cell sets its colours on
     // its own copy.
     engine::Material* normalMaterial = nullptr;
+    // The materials every owner's towers and walking units share, indexed by EHexType value - 2 (player,
+    // enemy, enemy_1, enemy_2); ApplyOwnerLooks paints them in the chosen palette.
+    std::vector<engine::Material*> towerMaterials;
+    std::vector<engine::Material*> peopleMaterials;
     // Where the camera's target goes when play begins.
     engine::Vec3 gameCameraPos{0.0f, 0.0f, 0.0f};
 
     // The colour of `owner` in the chosen palette; white when the configuration has none for it.
     engine::Color OwnerColor(EHexType owner, bool colorBlindPalette) const;
+    // Paints the shared tower and unit materials of every owner in the chosen palette, so towers and units
+    // change with the cells (the materials outlive a scene load, so every load paints them again).
+    void ApplyOwnerLooks(bool colorBlindPalette) const;
 
     void Describe(engine::Fields& f) override;
 };

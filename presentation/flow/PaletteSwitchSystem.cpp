@@ -64,6 +64,7 @@ void PaletteSwitchSystem::Switch() {
         material->SetColor("_FirstColor", color);
         material->SetColor("_SecondColor", color);
     }
+    config->ApplyOwnerLooks(game->colorBlindPalette);
     ShowSwatches();
 }
 

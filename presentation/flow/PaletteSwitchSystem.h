@@ -1,8 +1,9 @@
 #pragma once
 // The start screen's palette switch. A press swaps the owners between the usual colours and the
-// colour-blind-safe ones (GameConfig::colorBlindHexSettings), repaints every owned cell at once, and keeps
-// the choice in the player's settings (OwnerPalette), so the next level and the next start use it too. The
-// swatches show the four owners in the palette in use, so the switch shows what it does.
+// colour-blind-safe ones (GameConfig::colorBlindHexSettings), repaints every owned cell, tower and walking
+// unit at once, and keeps the choice in the player's settings (OwnerPalette), so the next level and the next
+// start use it too. The swatches show the four owners in the palette in use, so the switch shows what it
+// does.
 #include <vector>
 
 #include "engine/ui/Button.h"

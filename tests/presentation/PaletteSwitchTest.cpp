@@ -1,5 +1,5 @@
-// The start screen's palette switch: a tap recolours the owned cells at once without starting the level, and
-// the choice is kept in the player's settings for the next start.
+// The start screen's palette switch: a tap recolours the owned cells, the towers and the walking units at
+// once without starting the level, and the choice is kept in the player's settings for the next start.
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
@@ -31,6 +31,30 @@ class PaletteSwitchTest : public FlowTest {
             EXPECT_EQ(material->color, want) << hex->gameObject()->Name();
         }
         EXPECT_GT(owned, 1);
+        // Towers and units draw with the owners' shared materials, painted in the same palette.
+        const std::vector<HexSettings>& palette =
+            colorBlind ? config->colorBlindHexSettings : config->hexSettings;
+        ASSERT_EQ(config->towerMaterials.size(), 4u);
+        ASSERT_EQ(config->peopleMaterials.size(), 4u);
+        for (std::size_t side = 0; side < 4; ++side) {
+            EXPECT_EQ(config->towerMaterials[side]->color, palette[side + 2].towerColor)
+                << "towers of " << side;
+            EXPECT_EQ(config->peopleMaterials[side]->color, palette[side + 2].peopleColor)
+                << "units of " << side;
+        }
+    }
+    // What the cells' towers draw with is what the palette paints.
+    void ExpectLooksUseTheConfiguredMaterials() {
+        const auto* config = engine::Assets::Load<GameConfig>("config/game_config");
+        for (HexComponent* hex : engine::Live(Game().hexs)) {
+            for (std::size_t side = 0; side < hex->hexUpgrades.size() && side < 4; ++side) {
+                for (engine::GameObject* tower : hex->hexUpgrades[side].upgrades) {
+                    EXPECT_EQ(tower->GetComponent<engine::MeshRenderer>()->sharedMaterial,
+                              config->towerMaterials[side])
+                        << hex->gameObject()->Name() << " side " << side;
+                }
+            }
+        }
     }
     engine::Vec2 ButtonCentre() {
         const engine::UiRect box = Find("/Canvas/StartScreen/StartGameButton/PaletteButton")
@@ -44,6 +68,7 @@ TEST_F(PaletteSwitchTest, ATapSwapsThePaletteKeepsItAndLeavesTheStartScreenUp) {
     StartLevel(0, ETutorState::installHex);
     EXPECT_FALSE(Game().colorBlindPalette) << "off until the player picks it";
     ExpectOwnersIn(false);
+    ExpectLooksUseTheConfiguredMaterials();
 
     Tap(ButtonCentre());
     Frame(30);

@@ -6,6 +6,7 @@
 // win screen's button); the pictures stay in the build folder (test-output/first-win) for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -15,14 +16,18 @@
 
 #include "app/playtest/Session.h"
 #include "board/HexComponent.h"
+#include "board/PeopleComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/TextLabel.h"
+#include "engine/scene_io/Assets.h"
 #include "engine/store/Base64.h"
 #include "engine/store/BinarySerializer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/PlayerDataInstaller.h"
+#include "model/GameConfig.h"
 #include "model/GameData.h"
+#include "model/OwnerPalette.h"
 #include "model/PlayerData.h"
 #include "platform/sdl/SdlWindow.h"
 #include "render/Image.h"
@@ -124,6 +129,10 @@ class FirstWinOnScreenTest : public ::testing::Test {
         return object != nullptr && object->ActiveInHierarchy();
     }
     HexComponent& HexAt(int index) { return *session.Game()->hexs[static_cast<std::size_t>(index)].Get(); }
+    Vec2 OnScreen(engine::Vec3 world) {
+        const engine::Vec3 at = engine::Camera::Main(session.Scene())->WorldToScreenPoint(world);
+        return Vec2(at.x, at.y);
+    }
     // Where a cell's count label shows.
     Vec2 CountOf(int index) {
         const engine::Vec3 at =
@@ -286,6 +295,95 @@ TEST_F(FirstWinOnScreenTest, AFreshPlayerWinsLevelOneThroughTheTutorialAndAResta
     Tap(middle);
     EXPECT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300)) << "level 2 plays";
     EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
+}
+
+// The level's opening in either palette, played the same way to the same frame: the placed cell's tower and
+// the units walking to the enemy, as drawn.
+struct Opening {
+    render::Image image;
+    std::vector<Vec2> units;
+    Vec2 tower;
+};
+
+class PaletteOnScreenTest : public FirstWinOnScreenTest {
+  protected:
+    // From a fresh store each time.
+    Opening Play(bool colorBlind) {
+        session.Quit();
+        session.Store().DeleteAll();
+        OwnerPalette::SetColorBlindSafe(session.Store(), colorBlind);
+        Start();
+        Frame(30);
+        Tap(Vec2(270.0f, 480.0f));
+        EXPECT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300));
+        Frame(90);
+        Drag({[&] { return Ui("/Canvas/BuyHex/HexButton"); }, [&] { return Cell(kTutorSlot); }});
+        Frame(100);
+        Drag({[&] { return Cell(kPlayerInner); }, [&] { return Cell(kTutorSlot); },
+              [&] { return Cell(kEnemy); }});
+        Frame(6);
+        Opening opening;
+        // The tower stands above the cell's middle; a unit's body a little above its feet.
+        opening.tower = OnScreen(HexAt(kPlayerHome).transform()->Position() + engine::Vec3(0.0f, 1.2f, 0.0f));
+        for (const PeopleComponent* unit : session.Scene().FindObjectsOfType<PeopleComponent>()) {
+            if (unit->hexType == EHexType::player) {
+                opening.units.push_back(
+                    OnScreen(unit->transform()->Position() + engine::Vec3(0.0f, 0.5f, 0.0f)));
+            }
+        }
+        opening.image = Shot(colorBlind ? "palette_colour_blind" : "palette_usual");
+        return opening;
+    }
+};
+
+TEST_F(PaletteOnScreenTest, TowersAndWalkingUnitsTakeTheColourBlindPaletteToo) {
+    const Opening usual = Play(false);
+    const Opening safe = Play(true);
+    ASSERT_FALSE(usual.units.empty()) << "units walk";
+    ASSERT_EQ(safe.units.size(), usual.units.size()) << "the same play";
+    const auto* config = engine::Assets::Load<GameConfig>("config/game_config");
+    // A lit surface draws its material's colour times the light, so where the material changed from `from` to
+    // `to`, the pixel must change by the same factors, channel by channel. The pixel looked at is the
+    // lightest (a tower) or the darkest (a unit's body) coloured pixel of the usual picture near the point.
+    const auto follows = [&](const char* what, Vec2 at, bool lightest, engine::Color from, engine::Color to) {
+        Vec2 best = at;
+        float bestLuminance = lightest ? -1.0f : 2.0f;
+        for (int dy = -3; dy <= 3; ++dy) {
+            for (int dx = -3; dx <= 3; ++dx) {
+                const Vec2 p = at + Vec2(static_cast<float>(dx), static_cast<float>(dy));
+                const render::Rgba c = usual.image.At(static_cast<int>(p.x), static_cast<int>(p.y));
+                // The cells' dark outlines are grey; a unit's body is coloured.
+                if (std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 40) {
+                    continue;
+                }
+                const float l = hexhold_test::Luminance(c);
+                if (lightest ? l > bestLuminance : l < bestLuminance) {
+                    best = p;
+                    bestLuminance = l;
+                }
+            }
+        }
+        const render::Rgba before = usual.image.At(static_cast<int>(best.x), static_cast<int>(best.y));
+        const render::Rgba after = safe.image.At(static_cast<int>(best.x), static_cast<int>(best.y));
+        const auto scaled = [](std::uint8_t v, float a, float b) {
+            return static_cast<std::uint8_t>(
+                std::clamp(static_cast<float>(v) * b / std::max(a, 0.02f), 0.0f, 255.0f));
+        };
+        const render::Rgba predicted{scaled(before.r, from.x, to.x), scaled(before.g, from.y, to.y),
+                                     scaled(before.b, from.z, to.z), 255};
+        EXPECT_LT(hexhold_test::Difference(after, predicted), hexhold_test::Difference(before, predicted))
+            << what << " at (" << best.x << ", " << best.y << ") drew " << int(before.r) << " "
+            << int(before.g) << " " << int(before.b) << " and then " << int(after.r) << " " << int(after.g)
+            << " " << int(after.b) << ", not near " << int(predicted.r) << " " << int(predicted.g) << " "
+            << int(predicted.b);
+    };
+    const std::size_t player = static_cast<std::size_t>(EHexType::player);
+    const HexSettings& was = config->hexSettings[player];
+    const HexSettings& now = config->colorBlindHexSettings[player];
+    follows("the tower", usual.tower, true, was.towerColor, now.towerColor);
+    for (const Vec2 unit : usual.units) {
+        follows("a unit", unit, false, was.peopleColor, now.peopleColor);
+    }
 }
 
 }  // namespace
