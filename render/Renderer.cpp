@@ -23,6 +23,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiLayout.h"
 #include "render/GL.h"
+#include "render/Mipmaps.h"
 #include "render/ProceduralMeshes.h"
 #include "render/RenderError.h"
 #include "render/ShaderLibrary.h"
@@ -139,10 +140,7 @@ Renderer::Impl::Impl(const Options& options)
     }
     glGenTextures(1, &fontTexture);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->AtlasWidth(), font->AtlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font->Atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadMipmapped(GL_RED, font->AtlasWidth(), font->AtlasHeight(), font->Atlas());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -195,10 +193,7 @@ GLuint Renderer::Impl::SpriteTexture(const std::string& path) {
     } else {
         glGenTextures(1, &texture);
         glBindTexture(GL_TEXTURE_2D, texture);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture->width, picture->height, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, picture->rgba.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmapped(GL_RGBA, picture->width, picture->height, picture->rgba);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

@@ -15,8 +15,9 @@
 //   --dev         run as a development build (engine::DevelopmentBuild): development aids such as the money
 //                 cheat act; builds of the dev and asan presets are development builds already
 //   --time-first-frame  once the first frame is drawn (the GPU has finished it) print "hexhold: first
-//                 frame drawn after T ms (C ms of CPU)" to stdout: T from the program's static initialisation,
-//                 C the process's CPU time (for scripts/bench, which also times it from the outside)
+//                 frame drawn after T ms (C ms of CPU)" to stdout: T from the program's static
+//                 initialisation, C the process's CPU time (for scripts/bench, which also times it from the
+//                 outside), then "hexhold: start-up: ..." with the wall and CPU time of each step on the way
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "app/hexhold/CommandLine.h"
+#include "app/hexhold/StartupPhases.h"
 #include "app/playtest/ContentVersion.h"
 #include "app/playtest/Recording.h"
 #include "app/playtest/Replay.h"
@@ -82,6 +83,16 @@ int Run(const hexhold::CommandLine& line) {
         engine::DevelopmentBuild::Set(true);
     }
     const bool screenshot = !line.screenshot.empty();
+    std::optional<hexhold::StartupPhases> phases;
+    if (line.timeFirstFrame) {
+        phases.emplace(launched);
+        phases->Mark("program start");
+    }
+    const auto mark = [&phases](const char* name) {
+        if (phases) {
+            phases->Mark(name);
+        }
+    };
     platform::SdlPlatform::Options platformOptions;
     platformOptions.window.width = line.width;
     platformOptions.window.height = line.height;
@@ -89,6 +100,7 @@ int Run(const hexhold::CommandLine& line) {
     platformOptions.window.vsync = !screenshot;
     platformOptions.dataDirectory = line.dataDirectory;
     platform::SdlPlatform platform(platformOptions);
+    mark("window and GL context");
     // Looks come from the content's shaders folder; a content folder given on the command line that brings
     // none of its own still draws with the shipped ones.
     const std::filesystem::path contentRoot = ContentRoot(line);
@@ -96,6 +108,7 @@ int Run(const hexhold::CommandLine& line) {
     renderOptions.shaderFolders = {contentRoot / "shaders",
                                    std::filesystem::path(HEXHOLD_CONTENT_DIR) / "shaders"};
     render::Renderer renderer(renderOptions);
+    mark("renderer");
     if (!line.replay.empty()) {
         return RunReplay(line, platform, renderer);
     }
@@ -121,7 +134,18 @@ int Run(const hexhold::CommandLine& line) {
         script.emplace(engine::ScriptedInput::FromFile(line.inputScript));
         runtime.SetInputSource(&*script);
     }
-    runtime.SetRenderer([&renderer](engine::Scene& scene) { renderer.Render(scene); });
+    bool firstDrawn = false;
+    runtime.SetRenderer([&renderer, &mark, &firstDrawn](engine::Scene& scene) {
+        if (!firstDrawn) {
+            mark("first frame's update");
+        }
+        renderer.Render(scene);
+        if (!firstDrawn) {
+            mark("first frame's drawing calls");
+            firstDrawn = true;
+        }
+    });
+    mark("runtime");
 
     // Every attempt is recorded to the data folder (screenshot runs are batch jobs and are not).
     std::optional<playtest::AttemptRecorder> recorder;
@@ -136,6 +160,7 @@ int Run(const hexhold::CommandLine& line) {
     } else {
         runtime.LoadScene(line.scene);
     }
+    mark("scene load");
     if (recorder) {
         recorder->BeginAttempt(runtime, platform.Store());
     }
@@ -152,12 +177,14 @@ int Run(const hexhold::CommandLine& line) {
         if (line.timeFirstFrame && frame == 1) {
             // Drawn means the GPU has finished it, not only that the calls were issued.
             glFinish();
+            mark("GPU finish");
             const double ms =
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - launched)
                     .count();
             // CPU time of the whole process (every thread) tells a busy machine's waiting from our work.
             const double cpuMs = 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
             std::printf("hexhold: first frame drawn after %.1f ms (%.1f ms of CPU)\n", ms, cpuMs);
+            std::printf("%s\n", phases->Line().c_str());
             std::fflush(stdout);
         }
         if (recorder && recorder->SceneLoadedThisFrame()) {
