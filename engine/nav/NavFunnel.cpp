@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/nav/FunnelWalk.h"
 #include "engine/nav/NavMath.h"
 
 namespace engine {
 
-using nav::Cross2;
 using nav::Flat;
 
 namespace {
 
-bool Same(Vec2 a, Vec2 b) {
-    return nav::LengthSq2(a - b) < 1e-10f;
-}
-
 // The funnel over portals 0..count: 0 is the start point, count the goal point, `portal(i, left, right)`
-// gives the ones between. `corner(point, portal)` is told every corner; it returns false to stop.
+// gives the ones between. `added(index)` is told the portal of every corner kept.
 template <class PortalAt, class AddCorner>
 bool Funnel(Vec3 start, Vec3 goal, std::size_t count, std::size_t maxCorners, std::vector<Vec3>& corners,
             PortalAt&& portal, AddCorner&& added) {
@@ -25,66 +21,21 @@ bool Funnel(Vec3 start, Vec3 goal, std::size_t count, std::size_t maxCorners, st
     if (maxCorners == 0) {
         return false;
     }
-    Vec3 apex = start;
-    Vec3 left = start;
-    Vec3 right = start;
-    std::size_t apexIndex = 0;
-    std::size_t leftIndex = 0;
-    std::size_t rightIndex = 0;
-    auto addCorner = [&](Vec3 p, std::size_t index) {
-        if (corners.empty() ? !Same(Flat(p), Flat(start)) : !Same(Flat(p), Flat(corners.back()))) {
-            corners.push_back(p);
+    nav::FunnelState state;
+    state.Reset(start);
+    Vec3 corner;
+    std::size_t index = 0;
+    while (nav::AdvanceFunnel(state, count, goal, portal, corner, index)) {
+        if (corners.empty() ? !nav::SamePoint(Flat(corner), Flat(start))
+                            : !nav::SamePoint(Flat(corner), Flat(corners.back()))) {
+            corners.push_back(corner);
             added(index);
         }
-    };
-    for (std::size_t i = 1; i <= count; ++i) {
-        Vec3 l;
-        Vec3 r;
-        if (i == count) {
-            l = r = goal;
-        } else {
-            portal(i, l, r);
-        }
-        const Vec2 a = Flat(apex);
-        // Narrow the right side.
-        if (Cross2(a, Flat(right), Flat(r)) >= 0.0f) {
-            if (Same(a, Flat(right)) || Cross2(a, Flat(left), Flat(r)) < 0.0f) {
-                right = r;
-                rightIndex = i;
-            } else {
-                // The right side crossed the left one: the left end is a corner.
-                addCorner(left, leftIndex);
-                if (corners.size() >= maxCorners) {
-                    return false;
-                }
-                apex = left;
-                apexIndex = leftIndex;
-                right = left;
-                rightIndex = apexIndex;
-                i = apexIndex;
-                continue;
-            }
-        }
-        // Narrow the left side.
-        if (Cross2(a, Flat(left), Flat(l)) <= 0.0f) {
-            if (Same(a, Flat(left)) || Cross2(a, Flat(right), Flat(l)) > 0.0f) {
-                left = l;
-                leftIndex = i;
-            } else {
-                addCorner(right, rightIndex);
-                if (corners.size() >= maxCorners) {
-                    return false;
-                }
-                apex = right;
-                apexIndex = rightIndex;
-                left = right;
-                leftIndex = apexIndex;
-                i = apexIndex;
-                continue;
-            }
+        if (corners.size() >= maxCorners) {
+            return false;
         }
     }
-    if (!corners.empty() && Same(Flat(corners.back()), Flat(goal))) {
+    if (!corners.empty() && nav::SamePoint(Flat(corners.back()), Flat(goal))) {
         // The last portal was the goal itself.
         corners.back() = goal;
         return true;

@@ -37,14 +37,6 @@ std::uint32_t NavMesh::EdgeTo(std::uint32_t from, std::uint32_t to) const {
     return kNoPolygon;
 }
 
-void NavMesh::Portal(std::uint32_t p, std::uint32_t edge, Vec3& left, Vec3& right) const {
-    const Polygon& poly = polygons_[p];
-    const std::uint32_t next = edge + 1 == poly.cornerCount ? 0 : edge + 1;
-    // Walking out of a counter-clockwise polygon through edge a→b, b is on the left.
-    right = Corner(p, edge);
-    left = Corner(p, next);
-}
-
 bool NavMesh::Contains(std::uint32_t p, Vec2 xz, float tolerance) const {
     const Polygon& poly = polygons_[p];
     if (xz.x < poly.boundsMin.x - tolerance || xz.x > poly.boundsMax.x + tolerance ||

@@ -64,7 +64,12 @@ class NavMesh {
     // The edge of `from` that leads to `to`, or kNoPolygon when they are not adjacent.
     std::uint32_t EdgeTo(std::uint32_t from, std::uint32_t to) const;
     // Polygons p and q share edge `edge` of p; seen by a walker going from p into q, the ends of that edge.
-    void Portal(std::uint32_t p, std::uint32_t edge, Vec3& left, Vec3& right) const;
+    void Portal(std::uint32_t p, std::uint32_t edge, Vec3& left, Vec3& right) const {
+        const std::uint32_t next = edge + 1 == polygons_[p].cornerCount ? 0 : edge + 1;
+        // Walking out of a counter-clockwise polygon through edge a→b, b is on the left.
+        right = Corner(p, edge);
+        left = Corner(p, next);
+    }
 
     float HeightAt(std::uint32_t p, float x, float z) const {
         const Polygon& poly = polygons_[p];

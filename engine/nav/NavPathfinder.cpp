@@ -2,17 +2,66 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/nav/NavFunnel.h"
 
 namespace engine {
 
 namespace {
+// Estimates are sums of distances, never negative, so their bit patterns order like their values: (estimate,
+// polygon) packs into one integer whose order is the lexicographic one, a strict total order. The pop order
+// is therefore fixed by the keys alone.
+std::uint64_t OpenKey(float estimate, std::uint32_t polygon) {
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &estimate, sizeof bits);
+    return (static_cast<std::uint64_t>(bits) << 32) | polygon;
+}
+
 float Distance(Vec3 a, Vec3 b) {
     const Vec3 d = b - a;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
 }  // namespace
+
+void NavPathfinder::PushOpen(float estimate, std::uint32_t polygon) {
+    const std::uint64_t key = OpenKey(estimate, polygon);
+    open_.push_back(key);
+    std::uint64_t* heap = open_.data();
+    std::size_t i = open_.size() - 1;
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        if (heap[parent] <= key) {
+            break;
+        }
+        heap[i] = heap[parent];
+        i = parent;
+    }
+    heap[i] = key;
+}
+
+std::uint32_t NavPathfinder::PopOpen() {
+    std::uint64_t* heap = open_.data();
+    const std::uint64_t top = heap[0];
+    const std::uint64_t last = heap[open_.size() - 1];
+    open_.pop_back();
+    const std::size_t n = open_.size();
+    if (n > 0) {
+        std::size_t i = 0;
+        for (std::size_t child = 1; child < n; child = 2 * i + 1) {
+            if (child + 1 < n && heap[child + 1] < heap[child]) {
+                ++child;
+            }
+            if (last <= heap[child]) {
+                break;
+            }
+            heap[i] = heap[child];
+            i = child;
+        }
+        heap[i] = last;
+    }
+    return static_cast<std::uint32_t>(top);
+}
 
 bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
                                  std::vector<std::uint32_t>& corridor) {
@@ -29,88 +78,93 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
         corridor.push_back(start.polygon);
         return true;
     }
-    if (stamp_.size() != count) {
-        cost_.assign(count, 0.0f);
-        entry_.assign(count, Vec3(0.0f));
-        parent_.assign(count, kNoPolygon);
-        stamp_.assign(count, 0);
-        closed_.assign(count, 0);
+    if (nodes_.size() != count) {
+        nodes_.assign(count, Node{});
         search_ = 0;
     }
-    if (++search_ == 0) {
-        std::fill(stamp_.begin(), stamp_.end(), 0u);
-        search_ = 1;
+    // Marks: 2 × search while open, one more once closed; older marks mean unseen this search.
+    if (search_ >= 0x7ffffffeu) {
+        for (Node& n : nodes_) {
+            n.mark = 0;
+        }
+        search_ = 0;
     }
-    // Min-heap on (estimate, polygon): the comparison is a strict total order, so the pop order is the same
-    // on every standard library.
-    const auto later = [](const Open& a, const Open& b) {
-        return a.estimate > b.estimate || (a.estimate == b.estimate && a.polygon > b.polygon);
-    };
+    ++search_;
+    const std::uint32_t openMark = 2 * search_;
+    const std::uint32_t closedMark = openMark + 1;
     open_.clear();
     const std::uint32_t s = start.polygon;
-    stamp_[s] = search_;
-    closed_[s] = 0;
-    cost_[s] = 0.0f;
-    entry_[s] = start.position;
-    parent_[s] = kNoPolygon;
-    open_.push_back(Open{Distance(start.position, goal.position), s});
+    Node& first = nodes_[s];
+    first.mark = openMark;
+    first.cost = 0.0f;
+    first.entry = start.position;
+    first.parent = kNoPolygon;
+    PushOpen(Distance(start.position, goal.position), s);
 
+    const Vec3 goalPosition = goal.position;
     bool found = false;
     while (!open_.empty()) {
-        std::pop_heap(open_.begin(), open_.end(), later);
-        const Open top = open_.back();
-        open_.pop_back();
-        const std::uint32_t p = top.polygon;
-        if (closed_[p] != 0) {
+        const std::uint32_t p = PopOpen();
+        Node& node = nodes_[p];
+        if (node.mark == closedMark) {
             continue;
         }
-        closed_[p] = 1;
+        node.mark = closedMark;
         ++expanded_;
         if (p == goal.polygon) {
             found = true;
             break;
         }
-        const NavMesh::Polygon& poly = mesh.GetPolygon(p);
-        for (std::uint32_t e = 0; e < poly.cornerCount; ++e) {
+        const float cost = node.cost;
+        const Vec3 entry = node.entry;
+        const std::uint32_t corners = mesh.GetPolygon(p).cornerCount;
+        Vec3 right = mesh.Corner(p, 0);
+        for (std::uint32_t e = 0; e < corners; ++e) {
+            // Edge e runs from corner e to corner e + 1; a walker leaving through it has the latter on its
+            // left.
+            const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
+            const Vec3 edgeRight = right;
+            right = left;
             const std::uint32_t q = mesh.Neighbour(p, e);
             if (q == kNoPolygon) {
                 continue;
             }
-            const bool seen = stamp_[q] == search_;
-            if (seen && closed_[q] != 0) {
+            Node& next = nodes_[q];
+            const bool seen = (next.mark | 1u) == closedMark;
+            if (next.mark == closedMark) {
                 continue;
             }
-            Vec3 left;
-            Vec3 right;
-            mesh.Portal(p, e, left, right);
-            const Vec3 mid = (left + right) * 0.5f;
-            float g = cost_[p] + Distance(entry_[p], mid);
-            float h = Distance(mid, goal.position);
+            const Vec3 mid = (left + edgeRight) * 0.5f;
+            float g = cost + Distance(entry, mid);
+            float h = Distance(mid, goalPosition);
             if (q == goal.polygon) {
                 g += h;
                 h = 0.0f;
             }
-            if (seen && !(g < cost_[q])) {
+            if (seen && !(g < next.cost)) {
                 continue;
             }
-            stamp_[q] = search_;
-            closed_[q] = 0;
-            cost_[q] = g;
-            entry_[q] = mid;
-            parent_[q] = p;
-            open_.push_back(Open{g + h, q});
-            std::push_heap(open_.begin(), open_.end(), later);
+            next.mark = openMark;
+            next.cost = g;
+            next.entry = mid;
+            next.parent = p;
+            PushOpen(g + h, q);
         }
     }
     if (!found) {
         return false;
     }
-    for (std::uint32_t p = goal.polygon; p != kNoPolygon; p = parent_[p]) {
+    for (std::uint32_t p = goal.polygon; p != kNoPolygon; p = nodes_[p].parent) {
         corridor.push_back(p);
     }
     std::reverse(corridor.begin(), corridor.end());
     Shorten(mesh, start, goal, corridor);
     // Each flip shortens the path, so this ends; the cap only guards against rounding ping-pong.
+    portals_.clear();
+    for (std::size_t k = 0; k + 1 < corridor.size(); ++k) {
+        portals_.push_back(PortalOrGoal(mesh, corridor[k], corridor[k + 1], goal.position));
+    }
+    marks_.clear();
     for (int flips = 0; flips < 64 && FlipInnerCorner(mesh, start, goal, corridor); ++flips) {
     }
     return true;
@@ -186,81 +240,155 @@ void NavPathfinder::Shorten(const NavMesh& mesh, const NavPoint& start, const Na
 
 bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
                                     std::vector<std::uint32_t>& corridor) {
-    if (corridor.size() < 3) {
+    const std::size_t count = corridor.size();
+    if (count < 3) {
         return false;
     }
-    StraightenCorridor(mesh, start.position, goal.position, corridor.data(), corridor.size(), 0.0f,
-                       corridor.size() + 2, corners_, &cornerIndices_);
-    for (std::size_t c = 0; c + 1 < corners_.size(); ++c) {
-        // The corner is a corner of the polygon the path goes on into; find which.
-        const std::uint32_t at = cornerIndices_[c];
-        const NavMesh::Polygon& poly = mesh.GetPolygon(corridor[at]);
-        std::uint32_t vertex = kNoPolygon;
-        for (std::uint32_t k = 0; k < poly.cornerCount; ++k) {
-            if (mesh.Corner(corridor[at], k) == corners_[c]) {
-                vertex = mesh.CornerVertex(corridor[at], k);
+    // The straightened path of the corridor, corner by corner, checking each corner as soon as the next one
+    // is known (the last corner is never flipped), so the walk stops at the first corner that flips. The
+    // portals up to the last flip are unchanged, so the walk goes on from the last corner found before them.
+    const std::size_t maxCorners = count + 2;
+    while (!marks_.empty() && (marks_.back().state.furthest > kept_ || marks_.back().corners >= maxCorners)) {
+        marks_.pop_back();
+    }
+    if (marks_.empty()) {
+        funnel_.Reset(start.position);
+        corners_.clear();
+        cornerIndices_.clear();
+    } else {
+        funnel_ = marks_.back().state;
+        corners_.resize(marks_.back().corners);
+        cornerIndices_.resize(marks_.back().corners);
+    }
+    std::size_t checked = 0;
+    auto flipped = [&] {
+        for (; checked + 1 < corners_.size(); ++checked) {
+            if (FlipAt(mesh, checked, goal, corridor)) {
+                return true;
             }
         }
-        if (vertex == kNoPolygon || mesh.IsBoundaryVertex(vertex)) {
-            continue;
-        }
-        auto holds = [&](std::size_t i) {
-            const NavMesh::Polygon& p = mesh.GetPolygon(corridor[i]);
-            for (std::uint32_t k = 0; k < p.cornerCount; ++k) {
-                if (mesh.CornerVertex(corridor[i], k) == vertex) {
-                    return true;
-                }
-            }
-            return false;
-        };
-        // The run of corridor polygons around the vertex.
-        std::size_t a = at;
-        std::size_t b = at;
-        while (a > 0 && holds(a - 1)) {
-            --a;
-        }
-        while (b + 1 < corridor.size() && holds(b + 1)) {
-            ++b;
-        }
-        if (a == b) {
-            continue;
-        }
-        // Which way the run turns round the vertex: through the edge of corridor[a] that starts at it, or the
-        // one that ends at it. Go the other way from corridor[a] until corridor[b].
-        auto edgeAround = [&](std::uint32_t p, bool starting) {
-            const NavMesh::Polygon& q = mesh.GetPolygon(p);
-            for (std::uint32_t k = 0; k < q.cornerCount; ++k) {
-                if (mesh.CornerVertex(p, k) == vertex) {
-                    return starting ? k : (k == 0 ? q.cornerCount - 1 : k - 1);
-                }
-            }
-            return kNoPolygon;
-        };
-        const bool runStarting =
-            mesh.Neighbour(corridor[a], edgeAround(corridor[a], true)) == corridor[a + 1];
-        ray_.clear();
-        ray_.push_back(corridor[a]);
-        bool reached = false;
-        for (int guard = 0; guard < 32 && !reached; ++guard) {
-            const std::uint32_t edge = edgeAround(ray_.back(), !runStarting);
-            const std::uint32_t next = edge == kNoPolygon ? kNoPolygon : mesh.Neighbour(ray_.back(), edge);
-            if (next == kNoPolygon) {
-                break;
-            }
-            ray_.push_back(next);
-            reached = next == corridor[b];
-        }
-        if (!reached) {
-            continue;
-        }
-        shortened_.assign(corridor.begin(), corridor.begin() + static_cast<std::ptrdiff_t>(a));
-        shortened_.insert(shortened_.end(), ray_.begin(), ray_.end());
-        shortened_.insert(shortened_.end(), corridor.begin() + static_cast<std::ptrdiff_t>(b) + 1,
-                          corridor.end());
-        corridor.swap(shortened_);
+        return false;
+    };
+    if (flipped()) {
         return true;
     }
-    return false;
+    const auto portal = [&](std::size_t i, Vec3& l, Vec3& r) {
+        l = portals_[i - 1].left;
+        r = portals_[i - 1].right;
+    };
+    const std::size_t last = count - 1;
+    Vec3 corner;
+    std::size_t index = 0;
+    while (nav::AdvanceFunnel(funnel_, count, goal.position, portal, corner, index)) {
+        const Vec2 previous = corners_.empty() ? nav::Flat(start.position) : nav::Flat(corners_.back());
+        if (!nav::SamePoint(nav::Flat(corner), previous)) {
+            corners_.push_back(corner);
+            cornerIndices_.push_back(static_cast<std::uint32_t>(std::min(index, last)));
+        }
+        marks_.push_back(FunnelMark{funnel_, corners_.size()});
+        if (flipped()) {
+            return true;
+        }
+        if (corners_.size() >= maxCorners) {
+            return false;
+        }
+    }
+    if (!corners_.empty() && nav::SamePoint(nav::Flat(corners_.back()), nav::Flat(goal.position))) {
+        return false;  // the goal replaces the last corner, which is never flipped
+    }
+    if (corners_.size() >= maxCorners) {
+        return false;
+    }
+    corners_.push_back(goal.position);
+    cornerIndices_.push_back(static_cast<std::uint32_t>(last));
+    return flipped();
+}
+
+bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
+                           std::vector<std::uint32_t>& corridor) {
+    // The corner is a corner of the polygon the path goes on into; find which.
+    const std::uint32_t at = cornerIndices_[c];
+    const NavMesh::Polygon& poly = mesh.GetPolygon(corridor[at]);
+    std::uint32_t vertex = kNoPolygon;
+    for (std::uint32_t k = 0; k < poly.cornerCount; ++k) {
+        if (mesh.Corner(corridor[at], k) == corners_[c]) {
+            vertex = mesh.CornerVertex(corridor[at], k);
+        }
+    }
+    if (vertex == kNoPolygon || mesh.IsBoundaryVertex(vertex)) {
+        return false;
+    }
+    auto holds = [&](std::size_t i) {
+        const NavMesh::Polygon& p = mesh.GetPolygon(corridor[i]);
+        for (std::uint32_t k = 0; k < p.cornerCount; ++k) {
+            if (mesh.CornerVertex(corridor[i], k) == vertex) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // The run of corridor polygons around the vertex.
+    std::size_t a = at;
+    std::size_t b = at;
+    while (a > 0 && holds(a - 1)) {
+        --a;
+    }
+    while (b + 1 < corridor.size() && holds(b + 1)) {
+        ++b;
+    }
+    if (a == b) {
+        return false;
+    }
+    // Which way the run turns round the vertex: through the edge of corridor[a] that starts at it, or the
+    // one that ends at it. Go the other way from corridor[a] until corridor[b].
+    auto edgeAround = [&](std::uint32_t p, bool starting) {
+        const NavMesh::Polygon& q = mesh.GetPolygon(p);
+        for (std::uint32_t k = 0; k < q.cornerCount; ++k) {
+            if (mesh.CornerVertex(p, k) == vertex) {
+                return starting ? k : (k == 0 ? q.cornerCount - 1 : k - 1);
+            }
+        }
+        return kNoPolygon;
+    };
+    const bool runStarting = mesh.Neighbour(corridor[a], edgeAround(corridor[a], true)) == corridor[a + 1];
+    ray_.clear();
+    ray_.push_back(corridor[a]);
+    bool reached = false;
+    for (int guard = 0; guard < 32 && !reached; ++guard) {
+        const std::uint32_t edge = edgeAround(ray_.back(), !runStarting);
+        const std::uint32_t next = edge == kNoPolygon ? kNoPolygon : mesh.Neighbour(ray_.back(), edge);
+        if (next == kNoPolygon) {
+            break;
+        }
+        ray_.push_back(next);
+        reached = next == corridor[b];
+    }
+    if (!reached) {
+        return false;
+    }
+    shortened_.assign(corridor.begin(), corridor.begin() + static_cast<std::ptrdiff_t>(a));
+    shortened_.insert(shortened_.end(), ray_.begin(), ray_.end());
+    shortened_.insert(shortened_.end(), corridor.begin() + static_cast<std::ptrdiff_t>(b) + 1,
+                      corridor.end());
+    corridor.swap(shortened_);
+    // Portals joining the polygons kept before and after the new stretch stay as they are.
+    newPortals_.assign(portals_.begin(), portals_.begin() + static_cast<std::ptrdiff_t>(a));
+    for (std::size_t k = 0; k + 1 < ray_.size(); ++k) {
+        newPortals_.push_back(PortalOrGoal(mesh, ray_[k], ray_[k + 1], goal.position));
+    }
+    newPortals_.insert(newPortals_.end(), portals_.begin() + static_cast<std::ptrdiff_t>(b), portals_.end());
+    portals_.swap(newPortals_);
+    kept_ = a;
+    return true;
+}
+
+NavPortal NavPathfinder::PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal) {
+    NavPortal p;
+    if (!CorridorPortal(mesh, from, to, 0.0f, p)) {
+        // A broken corridor ends at the goal rather than walking through a wall.
+        p.left = p.right = goal;
+    }
+    return p;
 }
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/nav/FunnelWalk.h"
+#include "engine/nav/NavFunnel.h"
 #include "engine/nav/NavMesh.h"
 
 namespace engine {
@@ -32,21 +34,39 @@ class NavPathfinder {
     // path turns only at walls.
     bool FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
                          std::vector<std::uint32_t>& corridor);
+    // Takes the corridor round the other side of corner c of the straightened path (in corners_) when that
+    // corner is between cells; false when it is at a wall or cannot be gone round.
+    bool FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
+                std::vector<std::uint32_t>& corridor);
+    static NavPortal PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal);
 
-    struct Open {
-        float estimate;
-        std::uint32_t polygon;
+    // The open list: a binary min-heap of (estimate, polygon) packed into one key.
+    void PushOpen(float estimate, std::uint32_t polygon);
+    std::uint32_t PopOpen();
+    // Search state of one polygon, valid while `mark` belongs to the current search.
+    struct Node {
+        float cost = 0.0f;
+        std::uint32_t parent = kNoPolygon;
+        std::uint32_t mark = 0;
+        Vec3 entry{0.0f};
     };
-    std::vector<float> cost_;
-    std::vector<Vec3> entry_;
-    std::vector<std::uint32_t> parent_;
-    std::vector<std::uint32_t> stamp_;
-    std::vector<std::uint8_t> closed_;
-    std::vector<Open> open_;
+    std::vector<Node> nodes_;
+    std::vector<std::uint64_t> open_;
     std::vector<Vec3> corners_;
     std::vector<std::uint32_t> cornerIndices_;
     std::vector<std::uint32_t> ray_;
     std::vector<std::uint32_t> shortened_;
+    // The corridor's portals while it is tightened, and the funnel's state after each corner of its
+    // straightened path, from which the walk resumes after a flip behind it.
+    struct FunnelMark {
+        nav::FunnelState state;
+        std::size_t corners;
+    };
+    std::vector<NavPortal> portals_;
+    std::vector<NavPortal> newPortals_;
+    std::vector<FunnelMark> marks_;
+    nav::FunnelState funnel_;
+    std::size_t kept_ = 0;  // corridor polygons before this index were left as they were by the last flip
     std::uint32_t search_ = 0;
     std::uint32_t expanded_ = 0;
 };
