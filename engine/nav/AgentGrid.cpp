@@ -5,36 +5,56 @@
 
 namespace engine::nav {
 
-std::int32_t AgentGrid::CellOf(float v) const {
-    return static_cast<std::int32_t>(std::clamp(std::floor(v * inv_), -1.0e9f, 1.0e9f));
-}
-
 void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t count, float cellSize) {
-    inv_ = cellSize > 0.0f ? 1.0f / cellSize : 1.0f;
-    std::uint32_t buckets = 16;
-    while (buckets < count * 2) {
-        buckets <<= 1;
+    width_ = 0;
+    height_ = 0;
+    if (count == 0) {
+        start_.assign(1, 0);
+        return;
     }
-    mask_ = buckets - 1;
+    Vec2 lo = positions[0];
+    Vec2 hi = positions[0];
+    for (std::size_t i = 1; i < count; ++i) {
+        lo = glm::min(lo, positions[i]);
+        hi = glm::max(hi, positions[i]);
+    }
+    // A hair over the range, so that rounding never puts two agents within range two cells apart.
+    float size = (cellSize > 0.0f ? cellSize : 1.0f) * 1.0001f;
+    const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
+    for (;;) {
+        const double w = std::floor(static_cast<double>(hi.x - lo.x) / size) + 1.0;
+        const double h = std::floor(static_cast<double>(hi.y - lo.y) / size) + 1.0;
+        if (w * h <= cellLimit) {
+            width_ = static_cast<std::int32_t>(w);
+            height_ = static_cast<std::int32_t>(h);
+            break;
+        }
+        size *= static_cast<float>(std::max(1.25, std::sqrt(w * h / cellLimit)));
+    }
+    origin_ = lo;
+    inv_ = 1.0f / size;
+    const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
+    start_.assign(cells + 1, 0);
     cellOf_.resize(count);
-    bucketOf_.resize(count);
-    start_.assign(buckets + 1, 0);
     for (std::size_t i = 0; i < count; ++i) {
-        cellOf_[i] = KeyOf(CellOf(positions[i].x), CellOf(positions[i].y));
-        bucketOf_[i] = Bucket(cellOf_[i]);
-        ++start_[bucketOf_[i] + 1];
+        // Agents lie in the box, so only rounding at its far side needs the clamp.
+        const std::int32_t cx = std::min(CellOf(positions[i].x - origin_.x, width_), width_ - 1);
+        const std::int32_t cz = std::min(CellOf(positions[i].y - origin_.y, height_), height_ - 1);
+        const std::uint32_t cell =
+            static_cast<std::uint32_t>(std::max(cz, 0)) * static_cast<std::uint32_t>(width_) +
+            static_cast<std::uint32_t>(std::max(cx, 0));
+        cellOf_[i] = cell;
+        ++start_[cell + 1];
     }
-    for (std::uint32_t b = 0; b < buckets; ++b) {
-        start_[b + 1] += start_[b];
+    for (std::size_t c = 0; c < cells; ++c) {
+        start_[c + 1] += start_[c];
     }
-    keys_.resize(count);
     index_.resize(count);
     positions_.resize(count);
     radii_.resize(count);
     fill_.assign(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t k = fill_[bucketOf_[i]]++;
-        keys_[k] = cellOf_[i];
+        const std::uint32_t k = fill_[cellOf_[i]]++;
         index_[k] = static_cast<std::uint32_t>(i);
         positions_[k] = positions[i];
         radii_[k] = radii[i];

@@ -1,8 +1,9 @@
 #pragma once
-// A spatial hash over agent positions in the ground plane, rebuilt every step. Buckets are filled by a
-// counting sort, so agents in a bucket stay in index order and a query visits them in a fixed order (cells
-// row by row, then index) whatever the hash layout. Positions and radii are copied in bucket order, so a
-// query reads contiguous memory.
+// A uniform grid over agent positions in the ground plane, rebuilt every step. It covers the agents' bounding
+// box only (cells grow when the box is large for the number of agents, so memory follows the agent count).
+// Agents are filled in by a counting sort, so a cell holds its agents in index order, and cells are stored
+// row by row: the three cells of a row around a point are one contiguous run, copied with the agents'
+// positions and radii so that a query reads contiguous memory.
 #include <cstdint>
 #include <vector>
 
@@ -18,39 +19,45 @@ class AgentGrid {
     // Calls visit(index, position, radius) for every agent in the 3×3 cells around p.
     template <class Visit>
     void ForNear(Vec2 p, Visit&& visit) const {
-        const std::int32_t cx = CellOf(p.x);
-        const std::int32_t cz = CellOf(p.y);
-        for (std::int32_t dz = -1; dz <= 1; ++dz) {
-            for (std::int32_t dx = -1; dx <= 1; ++dx) {
-                const std::uint64_t key = KeyOf(cx + dx, cz + dz);
-                const std::uint32_t b = Bucket(key);
-                for (std::uint32_t k = start_[b]; k < start_[b + 1]; ++k) {
-                    if (keys_[k] == key) {
-                        visit(index_[k], positions_[k], radii_[k]);
-                    }
-                }
+        if (width_ == 0) {
+            return;
+        }
+        const std::int32_t cx = CellOf(p.x - origin_.x, width_);
+        const std::int32_t cz = CellOf(p.y - origin_.y, height_);
+        const std::int32_t x0 = cx > 0 ? cx - 1 : 0;
+        const std::int32_t x1 = cx + 1 < width_ ? cx + 1 : width_ - 1;
+        const std::int32_t z0 = cz > 0 ? cz - 1 : 0;
+        const std::int32_t z1 = cz + 1 < height_ ? cz + 1 : height_ - 1;
+        if (x0 > x1) {
+            return;
+        }
+        for (std::int32_t z = z0; z <= z1; ++z) {
+            const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(width_);
+            const std::uint32_t end = start_[row + static_cast<std::size_t>(x1) + 1];
+            for (std::uint32_t k = start_[row + static_cast<std::size_t>(x0)]; k < end; ++k) {
+                visit(index_[k], positions_[k], radii_[k]);
             }
         }
     }
 
   private:
-    std::int32_t CellOf(float v) const;
-    static std::uint64_t KeyOf(std::int32_t x, std::int32_t z) {
-        return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) |
-               static_cast<std::uint32_t>(z);
-    }
-    std::uint32_t Bucket(std::uint64_t key) const {
-        return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask_;
+    // The cell of an offset from the origin along an axis of `cells` cells; -1 or `cells` just outside.
+    std::int32_t CellOf(float offset, std::int32_t cells) const {
+        const float f = offset * inv_;
+        if (!(f >= 0.0f)) {
+            return -1;
+        }
+        return f < static_cast<float>(cells) ? static_cast<std::int32_t>(f) : cells;
     }
 
+    Vec2 origin_{0.0f};
     float inv_ = 1.0f;
-    std::uint32_t mask_ = 0;
-    std::vector<std::uint32_t> start_;
+    std::int32_t width_ = 0;
+    std::int32_t height_ = 0;
+    std::vector<std::uint32_t> start_;  // width_ * height_ + 1 offsets, row by row
     std::vector<std::uint32_t> fill_;
-    std::vector<std::uint32_t> bucketOf_;
-    std::vector<std::uint64_t> cellOf_;
-    // In bucket order.
-    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> cellOf_;
+    // In cell order.
     std::vector<std::uint32_t> index_;
     std::vector<Vec2> positions_;
     std::vector<float> radii_;

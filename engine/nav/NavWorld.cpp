@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/FunnelWalk.h"
 #include "engine/nav/NavFunnel.h"
 #include "engine/nav/NavMath.h"
 #include "engine/nav/NavMeshAgent.h"
@@ -43,6 +45,36 @@ Vec2 TieDirection(std::uint32_t self, std::uint32_t other) {
     const std::uint32_t hi = std::max(self, other);
     const Vec2 d = kTieDirections[(lo * 5u + hi * 3u) & 7u];
     return self == lo ? d : -d;
+}
+
+// The corner an agent at `start` steers for: the first corner of its straightened path, or the goal when
+// the path has none (`isEnd`). Looks at portals only up to that corner. False when the first corner lies at
+// the agent's feet or on the goal, where the second corner decides (StraightenPortals with two corners).
+bool SteeringCorner(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t count, Vec3& corner,
+                    bool& isEnd) {
+    nav::FunnelState funnel;
+    funnel.Reset(start);
+    const auto portal = [&](std::size_t i, Vec3& l, Vec3& r) {
+        l = portals[i - 1].left;
+        r = portals[i - 1].right;
+    };
+    Vec3 c;
+    std::size_t index = 0;
+    while (nav::AdvanceFunnel(funnel, count + 1, goal, portal, c, index)) {
+        if (nav::SamePoint(Flat(c), Flat(start))) {
+            continue;  // not a corner of the path
+        }
+        if (LengthSq2(Flat(c) - Flat(start)) < kCornerEpsilon * kCornerEpsilon ||
+            nav::SamePoint(Flat(c), Flat(goal))) {
+            return false;
+        }
+        corner = c;
+        isEnd = false;
+        return true;
+    }
+    corner = goal;
+    isEnd = true;
+    return true;
 }
 
 Vec2 ClampLength(Vec2 v, float maxLength) {
@@ -545,34 +577,38 @@ void NavWorld::Simulate(float h) {
     const float sepFactor = std::max(settings_.separationRange, 1.0f);
     grid_.Build(gridPositions_.data(), gridRadii_.data(), n, std::max(2.0f * maxRadius * sepFactor, 1e-3f));
 
-    // Neighbours within separation range, nearest kMaxNeighbours at most, in index order.
+    // Neighbours within separation range, nearest kMaxNeighbours at most, in index order. Candidates are
+    // (distance², index) packed into one key: distances are never negative, so the keys order like the
+    // pairs and the nearest ones are the same whatever order the grid visits them in.
     neighbourStart_.assign(n + 1, 0);
     neighbours_.clear();
+    nearScratch_.resize(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         neighbourStart_[i] = static_cast<std::uint32_t>(neighbours_.size());
-        nearScratch_.clear();
         const Vec2 p = sims_[i].position;
         const float ri = sims_[i].radius;
+        // Every candidate is written and only those in range are kept (no branch to mispredict in a crowd).
+        std::uint64_t* near = nearScratch_.data();
+        std::size_t found = 0;
         grid_.ForNear(p, [&](std::uint32_t j, Vec2 pj, float rj) {
-            if (j == i) {
-                return;
-            }
             const float range = (ri + rj) * sepFactor;
             const float d2 = LengthSq2(pj - p);
-            if (d2 < range * range) {
-                nearScratch_.emplace_back(d2, j);
-            }
+            std::uint32_t bits = 0;
+            std::memcpy(&bits, &d2, sizeof bits);
+            near[found] = (static_cast<std::uint64_t>(bits) << 32) | j;
+            found += static_cast<std::size_t>((d2 < range * range) & (j != i));
         });
-        if (nearScratch_.size() > kMaxNeighbours) {
-            std::nth_element(nearScratch_.begin(), nearScratch_.begin() + kMaxNeighbours, nearScratch_.end());
-            nearScratch_.resize(kMaxNeighbours);
+        std::size_t kept = found;
+        if (kept > kMaxNeighbours) {
+            std::nth_element(near, near + kMaxNeighbours, near + found);
+            kept = kMaxNeighbours;
         }
         // Index order, so the sums below do not depend on how the selection above arranged them.
-        std::sort(nearScratch_.begin(), nearScratch_.end(),
-                  [](const auto& a, const auto& b) { return a.second < b.second; });
-        for (const auto& e : nearScratch_) {
-            neighbours_.push_back(e.second);
+        const std::size_t at = neighbours_.size();
+        for (std::size_t k = 0; k < kept; ++k) {
+            neighbours_.push_back(static_cast<std::uint32_t>(near[k]));
         }
+        std::sort(neighbours_.begin() + static_cast<std::ptrdiff_t>(at), neighbours_.end());
     }
     neighbourStart_[n] = static_cast<std::uint32_t>(neighbours_.size());
 
@@ -588,15 +624,21 @@ void NavWorld::Simulate(float h) {
                 RebuildPortals(a);
             }
             const std::size_t portals = a.portals_.size() - a.corridorFirst_;
-            const bool reachesEnd = StraightenPortals(
-                a.location_.position, a.pathEnd_, a.portals_.data() + a.corridorFirst_, portals, 2, corners_);
-            std::size_t idx = 0;
-            if (corners_.size() > 1 &&
-                LengthSq2(Flat(corners_[0]) - s.position) < kCornerEpsilon * kCornerEpsilon) {
-                idx = 1;
+            const NavPortal* rest = a.portals_.data() + a.corridorFirst_;
+            Vec3 corner;
+            bool isEnd = false;
+            if (!SteeringCorner(a.location_.position, a.pathEnd_, rest, portals, corner, isEnd)) {
+                const bool reachesEnd =
+                    StraightenPortals(a.location_.position, a.pathEnd_, rest, portals, 2, corners_);
+                std::size_t idx = 0;
+                if (corners_.size() > 1 &&
+                    LengthSq2(Flat(corners_[0]) - s.position) < kCornerEpsilon * kCornerEpsilon) {
+                    idx = 1;
+                }
+                isEnd = reachesEnd && idx + 1 == corners_.size();
+                corner = corners_[idx];
             }
-            const bool isEnd = reachesEnd && idx + 1 == corners_.size();
-            const Vec2 to = Flat(corners_[idx]) - s.position;
+            const Vec2 to = Flat(corner) - s.position;
             const float dist = std::sqrt(LengthSq2(to));
             const float stop = std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
             if (isEnd && dist <= std::max(stop, kArrivalEpsilon)) {

@@ -154,7 +154,7 @@ class NavWorld {
     std::vector<float> gridRadii_;
     std::vector<std::uint32_t> neighbourStart_;
     std::vector<std::uint32_t> neighbours_;
-    std::vector<std::pair<float, std::uint32_t>> nearScratch_;
+    std::vector<std::uint64_t> nearScratch_;
     std::vector<Vec3> corners_;
     nav::AgentGrid grid_;
 };
