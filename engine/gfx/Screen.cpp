@@ -1,5 +1,6 @@
 #include "engine/gfx/Screen.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -8,6 +9,7 @@ namespace engine {
 namespace {
 int g_width = Screen::kDefaultWidth;
 int g_height = Screen::kDefaultHeight;
+SafeAreaInsets g_safeArea;
 }  // namespace
 
 int Screen::Width() {
@@ -29,6 +31,15 @@ void Screen::SetSize(int width, int height) {
     }
     g_width = width;
     g_height = height;
+}
+
+SafeAreaInsets Screen::SafeArea() {
+    return g_safeArea;
+}
+
+void Screen::SetSafeArea(SafeAreaInsets insets) {
+    g_safeArea = SafeAreaInsets{std::max(0, insets.left), std::max(0, insets.top), std::max(0, insets.right),
+                                std::max(0, insets.bottom)};
 }
 
 }  // namespace engine

@@ -29,6 +29,7 @@ void ProcessState::Reset() {
     Assets::UnloadAll();
     Assets::SetContentRoot("content");
     Screen::SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    Screen::SetSafeArea(SafeAreaInsets{});
     Random::Shared() = RandomGenerator();
 }
 

@@ -20,6 +20,7 @@ void Canvas::Describe(Fields& fields) {
     fields.Field("referenceResolution", referenceResolution);
     fields.Field("matchWidthOrHeight", matchWidthOrHeight);
     fields.Field("sortOrder", sortOrder);
+    fields.Field("fitSafeArea", fitSafeArea);
 }
 
 void Canvas::OnAttach() {
@@ -50,6 +51,24 @@ Vec2 Canvas::Size() const {
 UiRect Canvas::LocalRect() const {
     const Vec2 size = Size();
     return UiRect{-size * 0.5f, size};
+}
+
+UiRect Canvas::ContentRect() const {
+    const UiRect whole = LocalRect();
+    if (!fitSafeArea) {
+        return whole;
+    }
+    const SafeAreaInsets insets = Screen::SafeArea();
+    const float width = static_cast<float>(Screen::Width());
+    const float height = static_cast<float>(Screen::Height());
+    // In pixels first: insets wider than the screen leave nothing rather than a rectangle turned inside out.
+    const float left = std::min(static_cast<float>(insets.left), width);
+    const float right = std::min(static_cast<float>(insets.right), width - left);
+    const float bottom = std::min(static_cast<float>(insets.bottom), height);
+    const float top = std::min(static_cast<float>(insets.top), height - bottom);
+    const float scale = ScaleFactor();
+    return UiRect{whole.min + Vec2(left, bottom) / scale,
+                  Vec2(width - left - right, height - bottom - top) / scale};
 }
 
 bool Canvas::IsRootCanvas() const {

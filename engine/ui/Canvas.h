@@ -7,6 +7,9 @@
 // The canvas drives its own Transform: placed at the screen centre in pixels, scaled by ScaleFactor(), so the
 // world position of every element below it is its position on screen in pixels (origin bottom-left). Keep
 // canvases at the scene root (or under unscaled, unrotated parents).
+// A canvas that fits the safe area (fitSafeArea) lays its children out inside Screen::SafeArea: anchors and
+// stretching refer to that part of the screen, so HUD, buttons and prompts stay clear of a notch or a home
+// indicator; the canvas itself still spans the screen.
 // Canvases draw in ascending sortOrder, equal orders in hierarchy order; a later one draws on top. A Canvas
 // inside another canvas's hierarchy does nothing of its own: it is part of the outer canvas.
 #include <vector>
@@ -30,6 +33,7 @@ class Canvas final : public Component {
     // Used clamped to [0, 1].
     float matchWidthOrHeight = 0.5f;
     int sortOrder = 0;
+    bool fitSafeArea = false;
 
     // Screen pixels per canvas unit; 1 when the reference resolution is not a positive size.
     float ScaleFactor() const;
@@ -37,6 +41,9 @@ class Canvas final : public Component {
     Vec2 Size() const;
     // The whole canvas in its own units, centred on its pivot (the screen centre).
     UiRect LocalRect() const;
+    // The rectangle the canvas's children are laid out in, in the same units: LocalRect, less the safe area's
+    // insets (clamped to the screen) when fitSafeArea is on.
+    UiRect ContentRect() const;
 
     // No ancestor carries a Canvas.
     bool IsRootCanvas() const;

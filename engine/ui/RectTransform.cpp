@@ -69,7 +69,7 @@ UiRect RectTransform::ParentLocalRect() const {
         return rect->LocalRect();
     }
     if (const auto* canvas = parent->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
-        return canvas->LocalRect();
+        return canvas->ContentRect();
     }
     return UiRect{};
 }
@@ -83,7 +83,7 @@ Vec2 RectTransform::ReferenceOffset() const {
 
 UiRect RectTransform::LocalRect() const {
     if (const Canvas* canvas = OwnCanvas()) {
-        return canvas->LocalRect();
+        return canvas->ContentRect();
     }
     const UiRect parent = ParentLocalRect();
     const Vec2 span = parent.size * (anchorMax - anchorMin);

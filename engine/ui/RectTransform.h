@@ -1,6 +1,7 @@
 #pragma once
 // The layout of a UI element, beside its object's Transform. The rectangle is placed relative to the parent's
-// rectangle (the parent's RectTransform, or the whole canvas for a canvas's direct children):
+// rectangle (the parent's RectTransform, or for a canvas's direct children the canvas's Canvas::ContentRect:
+// the whole screen, or its safe area):
 //   - anchorMin / anchorMax are fractions of the parent rectangle ((0,0) its bottom-left, (1,1) its
 //   top-right);
 //     the anchors' span stretches the element with its parent;

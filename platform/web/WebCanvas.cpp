@@ -21,6 +21,31 @@ EM_JS(int, hexhold_canvas_origin, (const char* selector, double* left, double* t
     HEAPF64[top >> 3] = rect.top;
     return 1;
 });
+// Writes the page's safe-area insets over the element (env(safe-area-inset-*) less what of them the element
+// does not cover), in CSS pixels, as left, top, right, bottom. A hidden probe element carries the insets as
+// its padding, since script cannot read env() directly.
+EM_JS(void, hexhold_canvas_safe_area, (const char* selector, double* out), {
+    var probe = document.getElementById('hexhold-safe-area-probe');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'hexhold-safe-area-probe';
+        probe.setAttribute('aria-hidden', 'true');
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) ' +
+            'env(safe-area-inset-left,0px);';
+        document.body.appendChild(probe);
+    }
+    var style = window.getComputedStyle(probe);
+    var element = document.querySelector(UTF8ToString(selector));
+    var rect = element ? element.getBoundingClientRect() : {left: 0, top: 0, right: 0, bottom: 0};
+    var width = document.documentElement.clientWidth || window.innerWidth;
+    var height = document.documentElement.clientHeight || window.innerHeight;
+    var inset = function(value) { return parseFloat(value) || 0; };
+    HEAPF64[(out >> 3) + 0] = Math.max(0, inset(style.paddingLeft) - rect.left);
+    HEAPF64[(out >> 3) + 1] = Math.max(0, inset(style.paddingTop) - rect.top);
+    HEAPF64[(out >> 3) + 2] = Math.max(0, rect.right - (width - inset(style.paddingRight)));
+    HEAPF64[(out >> 3) + 3] = Math.max(0, rect.bottom - (height - inset(style.paddingBottom)));
+});
 // clang-format on
 
 namespace platform {
@@ -106,7 +131,17 @@ bool WebCanvas::Sync() {
         emscripten_set_canvas_element_size(selector_.c_str(), pixelWidth_, pixelHeight_);
         engine::Screen::SetSize(pixelWidth_, pixelHeight_);
     }
-    return changed;
+    // The insets change with the phone's orientation and without a resize of the canvas, so they are read
+    // every time.
+    double css[4] = {0.0, 0.0, 0.0, 0.0};
+    hexhold_canvas_safe_area(selector_.c_str(), css);
+    const auto pixels = [&](double v) { return static_cast<int>(std::lround(v * ratio)); };
+    const engine::SafeAreaInsets insets{pixels(css[0]), pixels(css[1]), pixels(css[2]), pixels(css[3])};
+    const bool insetsChanged = !(insets == engine::Screen::SafeArea());
+    if (insetsChanged) {
+        engine::Screen::SetSafeArea(insets);
+    }
+    return changed || insetsChanged;
 }
 
 }  // namespace platform

@@ -3,9 +3,10 @@
 // (full viewport, see app/hexhold-web/index.html); its drawing buffer is the CSS size times devicePixelRatio,
 // so the picture is sharp on high-density phones. Sync() follows the layout once per frame: a rotated phone,
 // a resized window or a page zoom changes the buffer, engine::Screen and the input mapping before the frame
-// runs. The browser may take the context away (a backgrounded tab on a phone short of memory): while it is
-// lost nothing may be drawn, and when it comes back every GL object must be made again, which the generation
-// count tells.
+// runs, and the page's safe-area insets (env(safe-area-inset-*), where the canvas lies under them) become
+// engine::Screen::SafeArea in drawing-buffer pixels. The browser may take the context away (a backgrounded
+// tab on a phone short of memory): while it is lost nothing may be drawn, and when it comes back every GL
+// object must be made again, which the generation count tells.
 #include <string>
 
 namespace platform {
@@ -19,9 +20,9 @@ class WebCanvas {
     WebCanvas(const WebCanvas&) = delete;
     WebCanvas& operator=(const WebCanvas&) = delete;
 
-    // Reads the canvas's CSS size, position and the device pixel ratio; when the buffer size differs, resizes
-    // it and sets engine::Screen. True when anything changed. A canvas laid out to nothing (hidden) keeps the
-    // last size.
+    // Reads the canvas's CSS size, position, the device pixel ratio and the safe-area insets; when the buffer
+    // size differs, resizes it and sets engine::Screen. True when anything changed. A canvas laid out to
+    // nothing (hidden) keeps the last size.
     bool Sync();
 
     const std::string& Selector() const { return selector_; }

@@ -100,6 +100,45 @@ TEST_F(LayoutTest, AnchorsPivotsAndStretchUnderAScaledCanvas) {
     }
 }
 
+TEST_F(LayoutTest, ACanvasFittingTheSafeAreaKeepsItsChildrenInsideIt) {
+    Screen::SetSize(540, 960);  // scale 0.5
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* hud = MakeRect("Hud", canvas->gameObject(), Vec2(-80, 140));
+    hud->SetAnchors(Vec2(0, 1), Vec2(1, 1), Vec2(0.5f, 1));
+    hud->SetAnchoredPosition(Vec2(0, -40));
+    RectTransform* full = MakeRect("Full", canvas->gameObject(), Vec2(0, 0));
+    full->SetAnchors(Vec2(0, 0), Vec2(1, 1), Vec2(0.5f, 0.5f));
+    struct Case {
+        const char* name;
+        bool fit;
+        engine::SafeAreaInsets insets;            // pixels
+        Vec2 hudMin, hudSize, fullMin, fullSize;  // expected, canvas units
+    };
+    const Case cases[] = {
+        {"off: the whole screen", false, {0, 47, 0, 34}, {40, 1740}, {1000, 140}, {0, 0}, {1080, 1920}},
+        {"a notch and a home indicator",
+         true,
+         {0, 47, 0, 34},
+         {40, 1646},
+         {1000, 140},
+         {0, 68},
+         {1080, 1758}},
+        {"landscape notch at the left", true, {44, 0, 10, 0}, {128, 1740}, {892, 140}, {88, 0}, {972, 1920}},
+    };
+    for (const Case& c : cases) {
+        canvas->fitSafeArea = c.fit;
+        Screen::SetSafeArea(c.insets);
+        ExpectRect(hud->Rect(), c.hudMin, c.hudSize, c.name);
+        ExpectRect(full->Rect(), c.fullMin, c.fullSize, c.name);
+    }
+    // Insets beyond the screen leave an empty rectangle, not one turned inside out.
+    Screen::SetSafeArea({600, 2000, 600, 0});
+    ExpectRect(full->Rect(), Vec2(1080, 0), Vec2(0, 0), "insets beyond the screen");
+    // Negative insets from a confused platform count as none.
+    Screen::SetSafeArea({-5, -5, -5, -5});
+    EXPECT_EQ(Screen::SafeArea(), engine::SafeAreaInsets{});
+}
+
 TEST_F(LayoutTest, NestedRectsFollowTheirParents) {
     Screen::SetSize(540, 960);
     GameObject* root = MakeCanvas("Canvas")->gameObject();

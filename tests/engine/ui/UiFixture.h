@@ -23,7 +23,10 @@ class UiTest : public ::testing::Test {
         savedHeight_ = engine::Screen::Height();
         engine::Scene::SetActive(&scene);
     }
-    void TearDown() override { engine::Screen::SetSize(savedWidth_, savedHeight_); }
+    void TearDown() override {
+        engine::Screen::SetSize(savedWidth_, savedHeight_);
+        engine::Screen::SetSafeArea(engine::SafeAreaInsets{});
+    }
 
     engine::Canvas* MakeCanvas(const std::string& name, int sortOrder = 0) {
         engine::GameObject* go = scene.CreateGameObject(name);
