@@ -6,6 +6,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "presentation/flow/CameraGlide.h"
 #include "presentation/flow/TutorialSystem.h"
 
 VANTOR_REGISTER_SYSTEM(TapToStartSystem)
@@ -87,34 +88,21 @@ void TapToStartSystem::MoveCameraToStartPoint() {
     if (upgradeWindow != nullptr) {
         upgradeWindow->HideWindow();
     }
-    auto& tweens = engine::TweenManager::Instance();
     const engine::WeakRef<TapToStartSystem> self(this);
     auto startPlay = [self] {
         if (TapToStartSystem* system = self.Get()) {
             system->StartPlay();
         }
     };
-    if (cameraTarget != nullptr) {
-        tweens.Move(cameraTarget, playTarget_, kGlideSeconds).OnComplete(startPlay);
+    if (std::optional<engine::Tween> glide =
+            CameraGlide::Start(cameraTarget, vCam, playTarget_, playSize_, kGlideSeconds)) {
+        glide->OnComplete(startPlay);
     } else {
         // Without a target to move the level still starts when the glide would have ended.
-        tweens.Float(0.0f, 1.0f, kGlideSeconds, [](float) {}).SetTarget(this).OnComplete(startPlay);
-    }
-    if (vCam != nullptr) {
-        const engine::WeakRef<engine::VirtualCamera> lens(vCam);
-        tweens
-            .To<float>(
-                [lens] {
-                    const engine::VirtualCamera* camera = lens.Get();
-                    return camera != nullptr ? camera->OrthographicSize() : 0.0f;
-                },
-                [lens](float size) {
-                    if (engine::VirtualCamera* camera = lens.Get()) {
-                        camera->SetOrthographicSize(size);
-                    }
-                },
-                playSize_, kGlideSeconds)
-            .SetTarget(vCam);
+        engine::TweenManager::Instance()
+            .Float(0.0f, 1.0f, kGlideSeconds, [](float) {})
+            .SetTarget(this)
+            .OnComplete(startPlay);
     }
 }
 

@@ -3,9 +3,9 @@
 #include "board/LevelComponent.h"
 #include "engine/core/Fields.h"
 #include "engine/signals/Signals.h"
-#include "engine/tween/TweenManager.h"
 #include "framework/Bootstrap.h"
 #include "model/AnalyticsEvents.h"
+#include "presentation/flow/CameraGlide.h"
 
 VANTOR_REGISTER_SYSTEM(TutorialSystem)
 
@@ -107,7 +107,6 @@ void TutorialSystem::NextStep() {
 }
 
 void TutorialSystem::MoveCamera() {
-    auto& tweens = engine::TweenManager::Instance();
     engine::Vec3 target = config->gameCameraPos;
     float size = kAttackCameraSize;
     if (framing != nullptr && cameraTarget != nullptr) {
@@ -117,25 +116,7 @@ void TutorialSystem::MoveCamera() {
             size = frame->play.size;
         }
     }
-    if (vCam != nullptr) {
-        const engine::WeakRef<engine::VirtualCamera> lens(vCam);
-        tweens
-            .To<float>(
-                [lens] {
-                    const engine::VirtualCamera* camera = lens.Get();
-                    return camera != nullptr ? camera->OrthographicSize() : 0.0f;
-                },
-                [lens](float size) {
-                    if (engine::VirtualCamera* camera = lens.Get()) {
-                        camera->SetOrthographicSize(size);
-                    }
-                },
-                size, kCameraSeconds)
-            .SetTarget(vCam);
-    }
-    if (cameraTarget != nullptr) {
-        tweens.Move(cameraTarget, target, kCameraSeconds);
-    }
+    CameraGlide::Start(cameraTarget, vCam, target, size, kCameraSeconds);
 }
 
 void TutorialSystem::SetAnimationState() {
