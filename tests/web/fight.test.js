@@ -11,15 +11,11 @@
 const fs = require('fs');
 const path = require('path');
 const {serve} = require('./serve');
-const {launchBrowser, check, expect, run, decodePng} = require('./harness');
+const {launchBrowser, check, expect, run, webBuild, PHONE, phonePage, canvasToPage, frames, touch: rawTouch, photo: shoot,
+  difference} = require('./harness');
 
-const repo = path.resolve(__dirname, '..', '..');
-const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
-const site = path.join(build, 'app', 'hexhold-web', 'site');
-const outDir = path.join(repo, 'build', 'web-test');
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
-const REFERENCE = {width: 1080, height: 1920, match: 0.5};
-
+let repo = null;
+let outDir = null;
 // The world positions of level 1's cells, by name, from the level's own file.
 function levelCells() {
   const level = JSON.parse(fs.readFileSync(path.join(repo, 'content', 'levels', 'level_01.json'), 'utf8'));
@@ -30,35 +26,16 @@ function levelCells() {
   return cells;
 }
 
-// Canvas units (x from the centre, y from the bottom) to CSS pixels from the page's top-left corner.
-function uiToPage(x, y) {
-  const w = PHONE.width * PHONE.deviceScaleFactor;
-  const h = PHONE.height * PHONE.deviceScaleFactor;
-  const m = REFERENCE.match;
-  const s = Math.pow(2, (1 - m) * Math.log2(w / REFERENCE.width) + m * Math.log2(h / REFERENCE.height));
-  return {x: (w / 2 + x * s) / PHONE.deviceScaleFactor, y: (h - y * s) / PHONE.deviceScaleFactor};
-}
+const uiToPage = canvasToPage;
 
 // Where a world point shows on the page, through the game's main camera as it stands now.
 const worldToPage = (page, at) => page.evaluate(([x, y, z]) => window.hexhold.worldToPage(x, y, z), at);
 
-const difference = (a, b) => Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
-
-async function frames(page, count) {
-  const start = await page.evaluate(() => window.hexhold.frame());
-  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
-}
 // A screenshot (also kept under `name`), read at points in CSS pixels.
 async function photo(page, name) {
-  const image = decodePng(await page.screenshot({path: name ? path.join(outDir, name) : undefined}));
-  return (point) => image.at(point.x * PHONE.deviceScaleFactor, point.y * PHONE.deviceScaleFactor);
+  return (await shoot(page, name ? path.join(outDir, name) : undefined)).at;
 }
-async function touch(cdp, type, point) {
-  await cdp.send('Input.dispatchTouchEvent', {
-    type,
-    touchPoints: point ? [{x: point.x, y: point.y, id: 0, radiusX: 1, radiusY: 1, force: 1}] : [],
-  });
-}
+const touch = (cdp, type, point) => rawTouch(cdp, point ? type : 'touchEnd', point);
 // One finger down at the first point, moving through the others (a few steps each, frames between), then up.
 async function drag(page, cdp, points) {
   await touch(cdp, 'touchStart', points[0]);
@@ -80,23 +57,15 @@ const events = (page) => page.evaluate(() => window.hexhold.analytics.map((a) =>
 const surface = (at) => [at[0] - 1.3, at[1], at[2] + 0.9];
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) throw new Error(`no web build in ${site}`);
-  fs.mkdirSync(outDir, {recursive: true});
+  const build = webBuild();
+  repo = build.repo;
+  outDir = build.outDir;
   const cells = levelCells();
-  const server = await serve(site);
+  const server = await serve(build.site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({
-      viewport: {width: PHONE.width, height: PHONE.height},
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on('pageerror', (e) => pageErrors.push(String(e)));
-    const cdp = await context.newCDPSession(page);
+    const {context, page, cdp, errors: pageErrors} = await phonePage(browser);
     let before = null;
 
     await check('fight: a new player starts level 1 and buys the slot next to the enemy with a finger', async () => {

@@ -6,81 +6,15 @@
 //   node tests/web/snippets.test.js [web build folder]   (default: build/web)
 //
 // Needs the web build (cmake --preset web && cmake --build --preset web) and chromium on PATH (or CHROMIUM=...).
-const fs = require('fs');
 const path = require('path');
-const zlib = require('zlib');
 const {serve} = require('./serve');
-const {launchBrowser, check, expect, run} = require('./harness');
+const {launchBrowser, check, expect, run, webBuild, PHONE, phonePage, canvasScale, canvasToPage, frames, photo: shoot} =
+    require('./harness');
 
-const repo = path.resolve(__dirname, '..', '..');
-const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
-const site = path.join(build, 'app', 'hexhold-web', 'site');
-const outDir = path.join(repo, 'build', 'web-test');
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
-const REFERENCE = {width: 1080, height: 1920, match: 0.5};
-
-// Canvas units (x from the centre, y from the bottom) to CSS pixels from the page's top-left corner.
-function scale() {
-  const w = PHONE.width * PHONE.deviceScaleFactor;
-  const h = PHONE.height * PHONE.deviceScaleFactor;
-  const m = REFERENCE.match;
-  return Math.pow(2, (1 - m) * Math.log2(w / REFERENCE.width) + m * Math.log2(h / REFERENCE.height));
-}
-function toPage(x, y) {
-  const s = scale();
-  const w = PHONE.width * PHONE.deviceScaleFactor;
-  const h = PHONE.height * PHONE.deviceScaleFactor;
-  return {x: (w / 2 + x * s) / PHONE.deviceScaleFactor, y: (h - y * s) / PHONE.deviceScaleFactor};
-}
+const toPage = canvasToPage;
 // The canvas's height in canvas units: elements anchored at its middle sit at half of it.
-function canvasHeight() {
-  return (PHONE.height * PHONE.deviceScaleFactor) / scale();
-}
-
-function decodePng(buffer) {
-  let offset = 8, width = 0, height = 0, channels = 0;
-  const idat = [];
-  while (offset < buffer.length) {
-    const length = buffer.readUInt32BE(offset);
-    const type = buffer.toString('ascii', offset + 4, offset + 8);
-    const data = buffer.subarray(offset + 8, offset + 8 + length);
-    if (type === 'IHDR') {
-      width = data.readUInt32BE(0);
-      height = data.readUInt32BE(4);
-      channels = data[9] === 6 ? 4 : 3;
-    } else if (type === 'IDAT') {
-      idat.push(data);
-    }
-    offset += 12 + length;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(idat));
-  const stride = width * channels;
-  const pixels = Buffer.alloc(stride * height);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)];
-    const line = raw.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
-    for (let x = 0; x < stride; ++x) {
-      const a = x >= channels ? pixels[y * stride + x - channels] : 0;
-      const b = y > 0 ? pixels[(y - 1) * stride + x] : 0;
-      const c = x >= channels && y > 0 ? pixels[(y - 1) * stride + x - channels] : 0;
-      let v = line[x];
-      if (filter === 1) v += a;
-      else if (filter === 2) v += b;
-      else if (filter === 3) v += (a + b) >> 1;
-      else if (filter === 4) {
-        const p = a + b - c;
-        const pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
-        v += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      pixels[y * stride + x] = v & 0xff;
-    }
-  }
-  // At a point in CSS pixels.
-  return (point) => {
-    const i = (Math.round(point.y * PHONE.deviceScaleFactor) * width + Math.round(point.x * PHONE.deviceScaleFactor)) * channels;
-    return [pixels[i], pixels[i + 1], pixels[i + 2]];
-  };
-}
+const canvasHeight = () => (PHONE.height * PHONE.deviceScaleFactor) / canvasScale();
+let outDir = null;
 const near = (rgb, expected, tolerance = 16) => rgb.every((v, i) => Math.abs(v - expected[i]) <= tolerance);
 const ON = [0x27, 0xae, 0x60];
 const OFF = [0x7f, 0x8c, 0x8d];
@@ -90,34 +24,23 @@ async function open(page, base, scene) {
   await page.goto(`${base}/?scene=${scene}`);
   await page.waitForFunction(() => window.hexhold && window.hexhold.frame() >= 10, null, {timeout: 30000});
 }
-async function frames(page, count) {
-  const start = await page.evaluate(() => window.hexhold.frame());
-  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 20000});
-}
 async function tap(page, point) {
   await page.touchscreen.tap(point.x, point.y);
   await frames(page, 4);
 }
+// A screenshot kept under `name`, read at points in CSS pixels.
 async function photo(page, name) {
-  return decodePng(await page.screenshot({path: path.join(outDir, name)}));
+  return (await shoot(page, path.join(outDir, name))).at;
 }
 
 async function main() {
-  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) throw new Error(`no web build in ${site}`);
-  fs.mkdirSync(outDir, {recursive: true});
-  const server = await serve(site);
+  const build = webBuild();
+  outDir = build.outDir;
+  const server = await serve(build.site);
   const base = `http://127.0.0.1:${server.address().port}`;
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({
-      viewport: {width: PHONE.width, height: PHONE.height},
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
-    const page = await context.newPage();
-    const pageErrors = [];
-    page.on('pageerror', (e) => pageErrors.push(String(e)));
+    const {page, errors: pageErrors} = await phonePage(browser);
 
     // The panel is centred 40 units below the middle; the switches 20 above its centre, 280 wide, 190 to each side.
     const middle = canvasHeight() / 2 - 40 + 20;
