@@ -19,6 +19,7 @@
 #include "board/PeopleComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Screen.h"
 #include "engine/gfx/TextLabel.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/store/Base64.h"
@@ -223,9 +224,10 @@ class FirstWinOnScreenTest : public ::testing::Test {
 
     playtest::Session session{playtest::Session::Options{}};
 
+    static inline platform::SdlWindow* window_ = nullptr;
+
   private:
     bool draw_ = false;
-    static inline platform::SdlWindow* window_ = nullptr;
     static inline render::Renderer* renderer_ = nullptr;
 };
 
@@ -292,6 +294,18 @@ TEST_F(FirstWinOnScreenTest, AFreshPlayerWinsLevelOneThroughTheTutorialAndAResta
     EXPECT_EQ(Label("/Canvas/Top/MoneyPanel/MoneyText"), "100");
     EXPECT_EQ(session.Player()->tutorState, ETutorState::waitingLevel_3);
     ExpectHudIcons(reopened, "reopened");
+    // The start screen of a later level brings the upgrade panel: on a phone narrower than the 9:16 layout
+    // (390 x 844 points at twice the density) every part of the canvas still fits across the screen.
+    engine::Screen::SetSize(780, 1688);
+    for (const engine::RectTransform* rect :
+         session.Scene().Find("/Canvas")->GetComponentsInChildren<engine::RectTransform>()) {
+        const engine::UiRect on = rect->ScreenRect();
+        EXPECT_GE(on.min.x, -0.5f) << rect->gameObject()->Name()
+                                   << " is cut off at the left of a narrow phone";
+        EXPECT_LE(on.Max().x, 780.5f)
+            << rect->gameObject()->Name() << " is cut off at the right of a narrow phone";
+    }
+    window_->SyncScreen();
     Tap(middle);
     EXPECT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300)) << "level 2 plays";
     EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
