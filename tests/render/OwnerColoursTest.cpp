@@ -23,6 +23,7 @@
 #include "model/GameConfig.h"
 #include "render/OffscreenRenderTest.h"
 #include "render/Renderer.h"
+#include "support/PictureChecks.h"
 
 namespace {
 
@@ -49,14 +50,6 @@ float Linear(float srgb) {
 
 Rgb LinearOf(render::Rgba p) {
     return {Linear(p.r / 255.0f), Linear(p.g / 255.0f), Linear(p.b / 255.0f)};
-}
-
-float Luminance(const Rgb& linear) {
-    return 0.2126f * linear[0] + 0.7152f * linear[1] + 0.0722f * linear[2];
-}
-
-float Contrast(float a, float b) {
-    return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f);
 }
 
 Rgb Apply(const Matrix& m, const Rgb& c) {
@@ -150,33 +143,10 @@ class OwnerColours : public OffscreenRenderTest {
         return board;
     }
 
-    // The count's glyphs are the near-white pixels around the label; what is behind them is what lies three
-    // pixels beside a glyph pixel and is no glyph itself. The median of its luminance stands for the
-    // background, so the blended pixels along the glyphs' edges do not decide.
+    // The count's glyphs against what lies right around them (the median of what is beside the glyphs, so
+    // the blended pixels along their edges do not decide).
     static float CountContrast(const render::Image& image, Vec3 label) {
-        const int half = 22;
-        const auto glyph = [](render::Rgba p) { return p.r > 235 && p.g > 235 && p.b > 235; };
-        std::vector<float> behind;
-        float text = 1.0f;
-        for (int y = static_cast<int>(label.y) - half; y <= static_cast<int>(label.y) + half; ++y) {
-            for (int x = static_cast<int>(label.x) - half; x <= static_cast<int>(label.x) + half; ++x) {
-                if (!glyph(image.At(x, y))) {
-                    continue;
-                }
-                text = std::min(text, Luminance(LinearOf(image.At(x, y))));
-                for (const auto& [dx, dy] : {std::pair{3, 0}, {-3, 0}, {0, 3}, {0, -3}}) {
-                    const render::Rgba p = image.At(x + dx, y + dy);
-                    if (!glyph(p)) {
-                        behind.push_back(Luminance(LinearOf(p)));
-                    }
-                }
-            }
-        }
-        if (behind.empty()) {
-            return 0.0f;
-        }
-        std::sort(behind.begin(), behind.end());
-        return Contrast(text, behind[behind.size() / 2]);
+        return hexhold_test::WhiteTextContrast(image, engine::Vec2(label.x, label.y), 22);
     }
 
     // A cell's own colour, read off its surface beside the count.
