@@ -5,6 +5,9 @@
 //              navigation agents, tweens, destroys): everything but drawing. Target: 0.5 ms.
 //              Counter "units" is the average number of units walking in the measured frames, "peak" the
 //              number sent at once.
+//   PeakWave:  the same frames from the send until the last unit has arrived, one wave per iteration; a
+//              fixed amount of work, so instruction counts (callgrind) of two builds compare exactly.
+//              Counter "frame" is the time per frame, "frames" the frames of a wave.
 //   MassSend:  the sending itself: every cell creates its units and gives them their destination.
 #include <benchmark/benchmark.h>
 
@@ -48,7 +51,8 @@ struct PeakBoard {
 
     GameData& Game() { return *Vantor::Bootstrap::Instance()->GameData(); }
 
-    void Reload() {
+    // Out of line so a profile can leave the setup out (callgrind --toggle-collect on it).
+    [[gnu::noinline]] void Reload() {
         runtime->LoadScene("scenes/game");
         auto* loading = runtime->GetScene().FindObjectOfType<LoadingSystem>();
         loading->test = true;
@@ -71,7 +75,7 @@ struct PeakBoard {
     }
 
     // Returns the number of units sent.
-    std::size_t SendEverything() {
+    [[gnu::noinline]] std::size_t SendEverything() {
         auto* bootstrap = Vantor::Bootstrap::Instance();
         auto* playerFight = bootstrap->GetSystem<PlayerHexFightSystem>();
         auto* enemyFight = bootstrap->GetSystem<EnemyHexFightSystem>();
@@ -118,6 +122,28 @@ void BM_PeakFrame(benchmark::State& state) {
     state.counters["peak"] = peak;
 }
 BENCHMARK(BM_PeakFrame)->Unit(benchmark::kMillisecond);
+
+void BM_PeakWave(benchmark::State& state) {
+    PeakBoard board;
+    double frames = 0.0;
+    double wave = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.Reload();
+        board.SendEverything();
+        state.ResumeTiming();
+        wave = 0.0;
+        while (board.Walking() != 0) {
+            board.runtime->RunFrame();
+            wave += 1.0;
+        }
+        frames += wave;
+    }
+    state.counters["frames"] = wave;
+    state.counters["frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PeakWave)->Unit(benchmark::kMillisecond);
 
 void BM_MassSend(benchmark::State& state) {
     PeakBoard board;
