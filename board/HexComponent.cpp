@@ -152,18 +152,19 @@ void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startH
     material->SetColor("_SecondColor", endColor);
 
     // A pointer standing at the origin of the cell the change came from, turned towards this cell.
-    engine::Scene& scene = *GetScene();
-    engine::GameObject* pointer = scene.CreateGameObject("SweepDirection");
-    engine::Transform* t = pointer->transform();
-    if (startHex != nullptr) {
-        t->SetParent(startHex, false);
-    } else {
+    // Made under its cell at once: a root first would be moved out of a root list thousands long.
+    engine::Transform* origin = startHex;
+    if (origin == nullptr) {
+        // The last neighbour of the same owner, else the board's origin.
         for (HexComponent* neighbour : engine::Live(neighboringHexs)) {
             if (neighbour->hexType == hexType) {
-                t->SetParent(neighbour->transform(), false);
+                origin = neighbour->transform();
             }
         }
     }
+    engine::Scene& scene = *GetScene();
+    engine::GameObject* pointer = scene.CreateGameObject("SweepDirection", origin);
+    engine::Transform* t = pointer->transform();
     t->SetLocalEulerAngles(engine::Vec3(0.0f));
     t->SetLocalPosition(engine::Vec3(0.0f));
     t->LookAt(transform()->Position());

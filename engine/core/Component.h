@@ -69,6 +69,7 @@ class Component : public Object, public ComponentTag {
     virtual void OnTransformChanged() {}
 
     bool HasAwoken() const { return awoken_; }
+    // Past its Start; from Awake on for a class with neither Start nor a per-frame hook (nothing waits).
     bool HasStarted() const { return started_; }
 
     template <class T>

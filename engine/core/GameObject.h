@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -86,11 +87,33 @@ class GameObject final : public Object {
     std::vector<Component*> transformWatchers_;
 };
 
+namespace detail {
+// A final component class with its own type record is exactly the components whose record it is: comparing
+// the records is a call where a dynamic_cast walks the class tree, and lookups run per unit per frame.
+template <class T>
+constexpr bool IdentifiedByType() {
+    if constexpr (!std::is_final_v<T> || !std::is_base_of_v<Component, T>) {
+        return false;
+    } else {
+        return std::is_same_v<decltype(&T::GetType), const TypeInfo& (T::*)() const>;
+    }
+}
+
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (IdentifiedByType<T>()) {
+        return &c->GetType() == &T::StaticType() ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::ComponentAs<T>(c.get())) {
                 return t;
             }
         }
@@ -103,7 +126,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_) {
         if (c->IsAlive()) {
-            if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (auto* t = detail::ComponentAs<T>(c.get())) {
                 out.push_back(t);
             }
         }

@@ -57,11 +57,38 @@ GameObject* Scene::CreateGameObject(std::string name, Transform* parent) {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object, int index) {
-    if (index < 0 || index >= static_cast<int>(roots_.size())) {
+    const std::size_t at = index < 0 ? roots_.size() : RootSlot(index);
+    if (at >= roots_.size()) {
         roots_.push_back(std::move(object));
     } else {
-        roots_.insert(roots_.begin() + index, std::move(object));
+        roots_.insert(roots_.begin() + static_cast<std::ptrdiff_t>(at), std::move(object));
     }
+}
+
+std::size_t Scene::RootSlot(int index) const {
+    if (deadRootsInPlace_ == 0) {
+        return std::min(static_cast<std::size_t>(index), roots_.size());
+    }
+    int live = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        if (roots_[i]->IsAlive() && live++ == index) {
+            return i;
+        }
+    }
+    return roots_.size();
+}
+
+int Scene::RootIndexOf(const GameObject* root) const {
+    int live = 0;
+    for (const auto& r : roots_) {
+        if (r.get() == root) {
+            return live;
+        }
+        if (deadRootsInPlace_ == 0 || r->IsAlive()) {
+            ++live;
+        }
+    }
+    return -1;
 }
 
 std::unique_ptr<GameObject> Scene::Detach(GameObject* object) {
@@ -289,6 +316,12 @@ void Scene::Teardown(Component* component, void (Component::*hook)(), const char
 void Scene::AwakeComponent(Component* component) {
     component->awoken_ = true;
     component->Awake();
+    if ((component->GetType().hooks & (kHookStart | kHookUpdate | kHookLateUpdate | kHookFixedUpdate)) == 0) {
+        // Nothing waits for its Start (a transform, a renderer): queueing it would only have it checked,
+        // and while its object is inactive requeued, every frame.
+        component->started_ = true;
+        return;
+    }
     if (component->IsAlive() && !component->startQueued_) {
         component->startQueued_ = true;
         pendingStart_.push_back(component);
@@ -297,9 +330,15 @@ void Scene::AwakeComponent(Component* component) {
 
 std::vector<Component*> Scene::TakePendingStarts() {
     std::vector<Component*> out;
+    TakePendingStarts(out);
+    return out;
+}
+
+void Scene::TakePendingStarts(std::vector<Component*>& out) {
+    out.clear();
+    // The queue takes over the caller's buffer: no allocation in a frame that starts nothing new.
     out.swap(pendingStart_);
     out.erase(std::remove_if(out.begin(), out.end(), [](Component* c) { return !c->IsAlive(); }), out.end());
-    return out;
 }
 
 void Scene::RequeueStart(Component* component) {
@@ -315,11 +354,20 @@ void Scene::Destroy(Object* object) {
 void Scene::ProcessPendingDestroys() {
     std::vector<Object*> pending;
     pending.swap(pendingDestroy_);
+    // Killed roots stay in place until one sweep at the end: a frame in which thousands of units arrive
+    // detached each from the middle of a root list thousands long.
+    DeferRootSweep defer(*this);
     for (Object* object : pending) {
         // Memory of anything destroyed this frame is still held by the graveyard, so the check is safe.
         if (object->IsAlive()) {
             DestroyImmediate(object);
         }
+    }
+    defer.Finish();
+    // The list keeps its capacity for the next frame's destroys.
+    pending.clear();
+    if (pendingDestroy_.empty()) {
+        pendingDestroy_.swap(pending);
     }
 }
 
@@ -374,30 +422,53 @@ void Scene::KillTree(GameObject* root) {
         go->transformWatchers_.clear();
         go->MarkDead();
     }
-    if (clearing_ && root->parent_ == nullptr) {
-        return;  // leaves the roots in Clear's sweep
+    if (sweepDepth_ > 0 && root->parent_ == nullptr) {
+        ++deadRootsInPlace_;
+        return;  // leaves the roots in one sweep
     }
     graveyard_.push_back(Detach(root));
 }
 
 void Scene::SweepDeadRoots() {
-    std::vector<std::unique_ptr<GameObject>> live;
-    live.reserve(roots_.size());
+    if (deadRootsInPlace_ == 0) {
+        return;
+    }
+    deadRootsInPlace_ = 0;
+    // Compacts in place, keeping the order of the live roots.
     std::uint32_t hooks = 0;
-    bool swept = false;
-    for (std::unique_ptr<GameObject>& root : roots_) {
-        if (root->IsAlive()) {
-            live.push_back(std::move(root));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        if (roots_[i]->IsAlive()) {
+            if (kept != i) {
+                roots_[kept] = std::move(roots_[i]);
+            }
+            ++kept;
         } else {
-            hooks |= SubtreeHooks(*root);
-            graveyard_.push_back(std::move(root));
-            swept = true;
+            hooks |= SubtreeHooks(*roots_[i]);
+            graveyard_.push_back(std::move(roots_[i]));
         }
     }
-    roots_.swap(live);
-    if (swept) {
-        TouchHooks(hooks);
-        ++structureVersion_;
+    roots_.resize(kept);
+    TouchHooks(hooks);
+    ++structureVersion_;
+}
+
+Scene::DeferRootSweep::DeferRootSweep(Scene& scene) : scene_(scene) {
+    ++scene_.sweepDepth_;
+}
+
+Scene::DeferRootSweep::~DeferRootSweep() {
+    // Also on the way out of an exception: the roots killed so far must not stay in the list.
+    Finish();
+}
+
+void Scene::DeferRootSweep::Finish() {
+    if (done_) {
+        return;
+    }
+    done_ = true;
+    if (--scene_.sweepDepth_ == 0) {
+        scene_.SweepDeadRoots();
     }
 }
 
@@ -440,6 +511,13 @@ void Scene::CollectGarbage() {
     components.swap(componentGraveyard_);
     objects.clear();
     components.clear();
+    // The lists keep their capacity: a large allocation every frame costs more than the frees.
+    if (graveyard_.empty()) {
+        graveyard_.swap(objects);
+    }
+    if (componentGraveyard_.empty()) {
+        componentGraveyard_.swap(components);
+    }
 }
 
 void Scene::Clear(bool includePersistent) {
@@ -449,25 +527,14 @@ void Scene::Clear(bool includePersistent) {
             doomed.push_back(root.get());
         }
     }
-    const bool outer = !clearing_;
-    clearing_ = true;
-    try {
-        for (GameObject* go : doomed) {
-            if (go->IsAlive()) {
-                KillTree(go);
-            }
+    // Erasing each killed root from the front of the list made unloading quadratic in the number of roots.
+    DeferRootSweep defer(*this);
+    for (GameObject* go : doomed) {
+        if (go->IsAlive()) {
+            KillTree(go);
         }
-    } catch (...) {
-        if (outer) {
-            clearing_ = false;
-            SweepDeadRoots();
-        }
-        throw;
     }
-    if (outer) {
-        clearing_ = false;
-        SweepDeadRoots();
-    }
+    defer.Finish();
 }
 
 GameObject* Scene::Find(std::string_view pathOrName) const {

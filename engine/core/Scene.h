@@ -75,7 +75,10 @@ class Scene {
     template <class F>
     void Walk(F&& visit) {
         for (std::size_t i = 0; i < roots_.size(); ++i) {
-            roots_[i]->Walk(visit);
+            // A root killed during a sweep window is still listed until the sweep; its subtree is all dead.
+            if (roots_[i]->IsAlive()) {
+                roots_[i]->Walk(visit);
+            }
         }
     }
 
@@ -95,8 +98,11 @@ class Scene {
     // it, so lists of the components with one hook survive the objects without it that come and go every
     // frame.
     std::uint64_t HookVersion(std::uint32_t hook) const;
-    // Components awoken and not yet started, in the order they were awoken.
+    // Components awoken and not yet started, in the order they were awoken (classes with neither Start nor a
+    // per-frame hook count as started once awake and never wait). The second form fills `out`, whose buffer
+    // the queue keeps.
     std::vector<Component*> TakePendingStarts();
+    void TakePendingStarts(std::vector<Component*>& out);
     void RequeueStart(Component* component);
 
   private:
@@ -129,9 +135,26 @@ class Scene {
     std::vector<std::vector<Component*>*> commits_;
     int buildDepth_ = 0;
     bool rollingBack_ = false;
-    // While Clear runs, killed roots stay in place (dead) until its one sweep: erasing each from the front of
-    // the list made unloading quadratic in the number of roots.
-    bool clearing_ = false;
+    // While a DeferRootSweep is open (Clear, the end-of-frame destroys), killed roots stay in the root list,
+    // dead, until one sweep when the outermost closes: removing each from the middle of a long list made
+    // destroying many roots quadratic. Walks skip them; sibling indices count only the live ones.
+    class DeferRootSweep {
+      public:
+        explicit DeferRootSweep(Scene& scene);
+        ~DeferRootSweep();
+        DeferRootSweep(const DeferRootSweep&) = delete;
+        DeferRootSweep& operator=(const DeferRootSweep&) = delete;
+        void Finish();
+
+      private:
+        Scene& scene_;
+        bool done_ = false;
+    };
+    int sweepDepth_ = 0;
+    std::size_t deadRootsInPlace_ = 0;
+    // Position in roots_ of the live root with sibling index `index` (roots_.size() past the last).
+    std::size_t RootSlot(int index) const;
+    int RootIndexOf(const GameObject* root) const;
     mutable SceneContext context_{*this};
     std::uint64_t structureVersion_ = 0;
     // One counter per hook bit.

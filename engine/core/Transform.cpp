@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -37,7 +38,25 @@ const Mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
+namespace {
+bool Finite(Vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Finite(Quat q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+}  // namespace
+
 Vec3 Transform::Position() const {
+    // Units move and are asked where they are every frame, so a root's position skips the matrix: its last
+    // column adds only exact zeros to the local position (which turns -0 into +0, hence the + 0); a pose
+    // that is not finite takes the matrix, whose NaNs callers may rely on. Watchers hear of a change only
+    // when the transform goes from built to stale, so one with watchers always builds.
+    const GameObject* self = gameObject();
+    if (dirty_ && self != nullptr && self->Parent() == nullptr && self->transformWatchers_.empty() &&
+        Finite(localPosition_) && Finite(localRotation_)) {
+        return localPosition_ + Vec3(0.0f);
+    }
     return Vec3(LocalToWorld()[3]);
 }
 
@@ -137,7 +156,10 @@ Transform* Transform::GetChild(int index) const {
 
 int Transform::GetSiblingIndex() const {
     const GameObject* self = gameObject();
-    const auto& siblings = self->Parent() ? self->Parent()->Children() : self->GetScene()->Roots();
+    if (self->Parent() == nullptr) {
+        return self->GetScene()->RootIndexOf(self);
+    }
+    const auto& siblings = self->Parent()->Children();
     for (std::size_t i = 0; i < siblings.size(); ++i) {
         if (siblings[i].get() == self) {
             return static_cast<int>(i);

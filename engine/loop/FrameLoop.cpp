@@ -169,10 +169,17 @@ void FrameLoop::RunHook(Scene& scene, std::uint32_t hook, void (Component::*meth
 }
 
 void FrameLoop::RunStarts(Scene& scene) {
-    std::vector<Component*> pending = scene.TakePendingStarts();
-    std::stable_sort(pending.begin(), pending.end(), [](const Component* a, const Component* b) {
+    std::vector<Component*> pending;
+    pending.swap(startBuffer_);
+    scene.TakePendingStarts(pending);
+    const auto earlier = [](const Component* a, const Component* b) {
         return a->GetType().executionOrder < b->GetType().executionOrder;
-    });
+    };
+    // Mostly the components waiting for their object, already in order from the last frame: the check is
+    // a pass, the sort a buffer and n log n calls.
+    if (!std::is_sorted(pending.begin(), pending.end(), earlier)) {
+        std::stable_sort(pending.begin(), pending.end(), earlier);
+    }
     for (Component* c : pending) {
         if (!c->IsAlive() || c->started_) {
             continue;
@@ -189,6 +196,8 @@ void FrameLoop::RunStarts(Scene& scene) {
             Report(DescribeFailure(DescribeCall("Start", c)));
         }
     }
+    pending.clear();
+    startBuffer_.swap(pending);
 }
 
 void FrameLoop::RunFrame() {

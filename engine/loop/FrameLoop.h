@@ -118,6 +118,8 @@ class FrameLoop {
     // Cached call lists per hook bit, rebuilt when the scene's structure changes.
     std::array<Ordered, 16> ordered_;
     Scene* orderedScene_ = nullptr;
+    // The start queue's buffer between frames.
+    std::vector<Component*> startBuffer_;
     double startReal_ = 0.0;
     double lastReal_ = 0.0;
     float fixedAccumulator_ = 0.0f;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,33 @@ class SubMarker : public Marker {
     ENGINE_OBJECT(SubMarker, Marker)
 };
 ENGINE_REGISTER(SubMarker)
+
+// On one root, sees the scene from the middle of the end-of-frame destroys.
+class DestroyProbe : public engine::Component {
+    ENGINE_OBJECT(DestroyProbe, engine::Component)
+
+  public:
+    engine::GameObject* indexOf = nullptr;
+    engine::GameObject* move = nullptr;
+    int seenIndex = -2;
+    bool sawGone = false;
+    void OnDestroy() override {
+        seenIndex = indexOf->transform()->GetSiblingIndex();
+        sawGone = GetScene()->Find("r1") == nullptr;
+        move->transform()->SetSiblingIndex(2);
+    }
+};
+ENGINE_REGISTER(DestroyProbe)
+
+class TransformWatcher : public engine::Component {
+    ENGINE_OBJECT(TransformWatcher, engine::Component)
+
+  public:
+    int told = 0;
+    void Awake() override { WatchTransform(); }
+    void OnTransformChanged() override { ++told; }
+};
+ENGINE_REGISTER(TransformWatcher)
 
 namespace {
 
@@ -173,6 +203,80 @@ TEST(Hierarchy, DeferredDestroyWaitsForProcessing) {
     EXPECT_FALSE(marker->IsAlive());
     EXPECT_EQ(go->GetComponent<Marker>(), nullptr);
     EXPECT_THROW(scene.DestroyImmediate(go->transform()), std::invalid_argument);
+}
+
+TEST(Hierarchy, RootsDestroyedInOneFrameLeaveTogetherAndHooksSeeOnlyTheLiveOnes) {
+    Scene scene;
+    std::vector<GameObject*> r;
+    for (int i = 0; i < 6; ++i) {
+        r.push_back(scene.CreateGameObject("r" + std::to_string(i)));
+    }
+    auto* probe = r[3]->AddComponent<DestroyProbe>();
+    probe->indexOf = r[4];
+    probe->move = r[5];
+    scene.Destroy(r[1]);
+    scene.Destroy(r[3]);
+    scene.ProcessPendingDestroys();
+
+    // When r3 is told, r1 is dead: it no longer counts among the siblings nor is found by name.
+    EXPECT_EQ(probe->seenIndex, 3);  // r0 r2 r3 r4
+    EXPECT_TRUE(probe->sawGone);
+    std::vector<std::string> names;
+    for (const auto& root : scene.Roots()) {
+        names.push_back(root->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"r0", "r2", "r5", "r4"}));
+    EXPECT_EQ(r[4]->transform()->GetSiblingIndex(), 3);
+    scene.CollectGarbage();
+}
+
+TEST(Hierarchy, ARootsPositionIsExactlyItsMatrixColumn) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        Vec3 position;
+        Vec3 euler;
+        Vec3 scale;
+    };
+    const Case cases[] = {
+        {{1.5f, -2.25f, 3e7f}, {0, 0, 0}, {1, 1, 1}},
+        {{-0.0f, 0.0f, -0.0f}, {10, 200, -30}, {2.5f, 2.5f, 2.5f}},
+        {{-1e-38f, -0.0f, 3e38f}, {0, 90, 0}, {-1, 0, 4}},
+        {{inf, 1, 2}, {0, 45, 0}, {1, 1, 1}},
+        {{nan, 1, 2}, {0, 0, 0}, {1, 1, 1}},
+        {{1, 2, 3}, {0, 0, 0}, {inf, 1, 1}},
+        {{1, 2, 3}, {nan, 0, 0}, {1, 1, 1}},
+    };
+    Scene scene;
+    for (const Case& c : cases) {
+        engine::Transform* t = scene.CreateGameObject("root")->transform();
+        t->SetLocalScale(c.scale);
+        t->SetLocalEulerAngles(c.euler);
+        t->SetLocalPosition(c.position);
+        const Vec3 asked = t->Position();
+        const Vec3 column(t->LocalToWorld()[3]);
+        for (int i = 0; i < 3; ++i) {
+            if (std::isnan(column[i])) {
+                EXPECT_TRUE(std::isnan(asked[i])) << i;
+            } else {
+                // Bit for bit: the sign of a zero reaches state hashes.
+                EXPECT_EQ(std::memcmp(&asked[i], &column[i], sizeof(float)), 0)
+                    << i << ": " << asked[i] << " vs " << column[i] << " from " << c.position[i];
+            }
+        }
+    }
+}
+
+TEST(Hierarchy, AWatcherHearsOfEveryMoveBetweenReads) {
+    Scene scene;
+    GameObject* root = scene.CreateGameObject("root");
+    auto* watcher = root->AddComponent<TransformWatcher>();
+    root->transform()->LocalToWorld();  // built: from here on every move is a change from built to stale
+    for (int i = 1; i <= 3; ++i) {
+        root->transform()->SetPosition(Vec3(static_cast<float>(i), 0, 0));
+        EXPECT_EQ(root->transform()->Position().x, static_cast<float>(i));
+        EXPECT_EQ(watcher->told, i);
+    }
 }
 
 TEST(Hierarchy, AbstractOrNonComponentClassesCannotBeAdded) {

@@ -158,6 +158,26 @@ TEST_F(LoopFixture, InactiveObjectsWaitForAwakeAndStart) {
               (std::vector<std::string>{"child.Awake", "child.Start", "child.Update", "child.LateUpdate"}));
 }
 
+TEST_F(LoopFixture, AComponentWaitingForItsObjectStartsInExecutionOrderWithNewOnes) {
+    engine::GameObject* waiting = scene.CreateGameObject("waiting");
+    waiting->AddComponent<Recorder>();
+    waiting->SetActive(false);  // woken, then its object turned off before its Start
+    Frame();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"waiting.Awake"}));
+
+    scene.CreateGameObject("late")->AddComponent<LateRecorder>();
+    scene.CreateGameObject("early")->AddComponent<EarlyRecorder>();
+    waiting->SetActive(true);
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"early.Start", "waiting.Start", "late.Start", "early.Update",
+                                                 "waiting.Update", "late.Update", "early.LateUpdate",
+                                                 "waiting.LateUpdate", "late.LateUpdate"}));
+    // A class with no Start and no per-frame hook never waits.
+    EXPECT_TRUE(scene.CreateGameObject("plain")->transform()->HasStarted());
+}
+
 TEST_F(LoopFixture, DestroyTakesEffectAtTheEndOfTheFrame) {
     engine::GameObject* a = scene.CreateGameObject("a");
     a->AddComponent<Recorder>();
