@@ -1,17 +1,18 @@
 #include "engine/core/Object.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Fields.h"
+#include "engine/core/IdTable.h"
 
 namespace engine {
 
 namespace {
-// Only looked up by id, never iterated, so its order can never leak into the game.
-std::unordered_map<std::uint64_t, Object*>& LiveObjects() {
-    static std::unordered_map<std::uint64_t, Object*> live;
-    return live;
+// Live objects by id. Never freed, like the slot table below: objects owned by other statics leave it after
+// this file's statics would have died.
+IdTable<Object>& LiveObjects() {
+    static auto* live = new IdTable<Object>();
+    return *live;
 }
 std::uint64_t g_nextId = 1;
 
@@ -61,7 +62,7 @@ namespace {
 }  // namespace
 
 Object::Object() : id_(g_nextId++), slot_(TakeSlot(id_, this)) {
-    LiveObjects().emplace(id_, this);
+    LiveObjects().Insert(id_, this);
 }
 
 Object::~Object() {
@@ -71,14 +72,13 @@ Object::~Object() {
 void Object::Describe(Fields& /*fields*/) {}
 
 Object* Object::FindById(std::uint64_t id) {
-    auto it = LiveObjects().find(id);
-    return it == LiveObjects().end() ? nullptr : it->second;
+    return LiveObjects().Find(id);
 }
 
 void Object::MarkDead() {
     if (alive_) {
         alive_ = false;
-        LiveObjects().erase(id_);
+        LiveObjects().Erase(id_);
         Slots()[slot_] = SlotEntry{};
         FreeSlots().push_back(slot_);
     }
