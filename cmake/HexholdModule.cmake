@@ -10,8 +10,11 @@ if(NOT EMSCRIPTEN)
     target_compile_options(hexhold_options INTERFACE -Wno-restrict)
   endif()
 else()
-  target_compile_options(hexhold_options INTERFACE -Wall -Wextra -Werror -fexceptions)
-  target_link_options(hexhold_options INTERFACE -fexceptions)
+  # The browser's own exception handling: emscripten's JavaScript-based one sends every call that may unwind
+  # through a JavaScript trampoline, which made the game's start (content parsing, the first frame) tens of
+  # times slower than the same code on the desktop.
+  target_compile_options(hexhold_options INTERFACE -Wall -Wextra -Werror -fwasm-exceptions)
+  target_link_options(hexhold_options INTERFACE -fwasm-exceptions)
 endif()
 if(HEXHOLD_SANITIZE)
   target_compile_options(hexhold_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
