@@ -61,7 +61,10 @@ async function main() {
         for (const e of performance.getEntriesByType('resource')) {
           fetched[e.name.split('/').pop()] = Math.round(e.responseEnd);
         }
-        return {firstFrame: window.__firstFrameMs, runtimeReady: window.__readyMs, fetched};
+        // The page notes when the runtime came up (before main() runs); the poll only sees it at the next
+        // animation frame, after main() and often after the first frame too.
+        const readyAt = window.hexhold && window.hexhold.readyAt;
+        return {firstFrame: window.__firstFrameMs, runtimeReady: readyAt != null ? readyAt : window.__readyMs, fetched};
       });
       times.push(run.firstFrame);
       phases.push(run);
