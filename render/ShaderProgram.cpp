@@ -28,21 +28,24 @@ std::string InfoLog(GLuint object, bool isProgram) {
     return std::string(log.data());
 }
 
-GLuint Compile(std::string_view name, GLenum stage, const char* body) {
-    const std::string source = ShaderPrelude() + body;
+GLuint Compile(GLenum stage, const std::string& prelude, const char* body) {
+    const std::string source = prelude + body;
     const GLuint shader = glCreateShader(stage);
     const char* text = source.c_str();
     glShaderSource(shader, 1, &text, nullptr);
     glCompileShader(shader);
+    return shader;
+}
+
+// The compile error of a stage that did not compile, if it is one.
+void ThrowIfNotCompiled(std::string_view name, GLenum stage, GLuint shader) {
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (ok != GL_TRUE) {
-        const std::string log = InfoLog(shader, false);
-        glDeleteShader(shader);
         throw RenderError("shader '" + std::string(name) + "' (" +
-                          (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") + ") does not compile: " + log);
+                          (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                          ") does not compile: " + InfoLog(shader, false));
     }
-    return shader;
 }
 
 }  // namespace
@@ -64,27 +67,32 @@ std::string ShaderPrelude() {
 }
 
 ShaderProgram::ShaderProgram(std::string_view name, const char* vertexBody, const char* fragmentBody) {
-    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexBody);
-    GLuint fragment = 0;
-    try {
-        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
-    } catch (...) {
-        glDeleteShader(vertex);
-        throw;
-    }
+    // Every status query waits for the driver (in a browser, a round trip to the GPU process that waits for
+    // the compile): both stages are compiled and linked first and only the link status is asked for. The
+    // stages' own statuses are read only to tell which one failed.
+    const std::string prelude = ShaderPrelude();
+    const GLuint vertex = Compile(GL_VERTEX_SHADER, prelude, vertexBody);
+    const GLuint fragment = Compile(GL_FRAGMENT_SHADER, prelude, fragmentBody);
     program_ = glCreateProgram();
     glAttachShader(program_, vertex);
     glAttachShader(program_, fragment);
     glLinkProgram(program_);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
     GLint ok = GL_FALSE;
     glGetProgramiv(program_, GL_LINK_STATUS, &ok);
     if (ok != GL_TRUE) {
-        const std::string log = InfoLog(program_, true);
-        glDeleteProgram(program_);
-        throw RenderError("shader '" + std::string(name) + "' does not link: " + log);
+        try {
+            ThrowIfNotCompiled(name, GL_VERTEX_SHADER, vertex);
+            ThrowIfNotCompiled(name, GL_FRAGMENT_SHADER, fragment);
+            throw RenderError("shader '" + std::string(name) + "' does not link: " + InfoLog(program_, true));
+        } catch (...) {
+            glDeleteShader(vertex);
+            glDeleteShader(fragment);
+            glDeleteProgram(program_);
+            throw;
+        }
     }
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
 }
 
 ShaderProgram::~ShaderProgram() {

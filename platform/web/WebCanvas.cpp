@@ -128,7 +128,15 @@ bool WebCanvas::Sync() {
     if (pixelWidth != pixelWidth_ || pixelHeight != pixelHeight_) {
         pixelWidth_ = pixelWidth;
         pixelHeight_ = pixelHeight;
-        emscripten_set_canvas_element_size(selector_.c_str(), pixelWidth_, pixelHeight_);
+        // Setting the size, even to the one the canvas has (the page sizes it before the program starts),
+        // makes the drawing buffer anew.
+        int currentWidth = 0;
+        int currentHeight = 0;
+        if (emscripten_get_canvas_element_size(selector_.c_str(), &currentWidth, &currentHeight) !=
+                EMSCRIPTEN_RESULT_SUCCESS ||
+            currentWidth != pixelWidth_ || currentHeight != pixelHeight_) {
+            emscripten_set_canvas_element_size(selector_.c_str(), pixelWidth_, pixelHeight_);
+        }
         engine::Screen::SetSize(pixelWidth_, pixelHeight_);
     }
     // The insets change with the phone's orientation and without a resize of the canvas, so they are read
