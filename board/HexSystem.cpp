@@ -11,6 +11,7 @@
 #include "engine/core/LiveRefs.h"
 #include "engine/loop/Time.h"
 #include "engine/signals/Signals.h"
+#include "framework/SaveSlot.h"
 #include "framework/Store.h"
 #include "model/OwnerPalette.h"
 
@@ -45,7 +46,9 @@ void HexSystem::OnInit() {
     onUpgradePlayerSignal->AddListener(this, &HexSystem::SetHexsData);
     addGemSignal = &engine::Signals::Get<AddGemSignal>();
     if (const engine::IPreferenceStore* store = Vantor::Tools::Store::Get()) {
-        game->colorBlindPalette = OwnerPalette::ColorBlindSafe(*store);
+        // Through the slot: a choice the store refused earlier in this run still holds.
+        game->colorBlindPalette =
+            OwnerPalette::ColorBlindSafe(Vantor::SaveSlot(OwnerPalette::kKey).LoadInt(0, *store));
     }
     config->ApplyOwnerLooks(game->colorBlindPalette);
     // InitHex ends with SetHexsData, whose result depends only on the owners, the level's settings and the

@@ -2,11 +2,21 @@
 
 #include <stdexcept>
 
+#include "framework/SaveSlot.h"
+
 namespace Vantor::Tools {
 
 namespace {
 engine::IPreferenceStore* g_store = nullptr;
+
+// What one store refused belongs to that store's run alone.
+void Install(engine::IPreferenceStore* store) {
+    if (store != g_store) {
+        SaveSlot::ForgetUnsaved();
+    }
+    g_store = store;
 }
+}  // namespace
 
 engine::IPreferenceStore& Store::Current() {
     if (g_store == nullptr) {
@@ -20,15 +30,15 @@ engine::IPreferenceStore* Store::Get() {
 }
 
 void Store::Set(engine::IPreferenceStore* store) {
-    g_store = store;
+    Install(store);
 }
 
 Store::Scope::Scope(engine::IPreferenceStore& store) : previous_(g_store) {
-    g_store = &store;
+    Install(&store);
 }
 
 Store::Scope::~Scope() {
-    g_store = previous_;
+    Install(previous_);
 }
 
 }  // namespace Vantor::Tools

@@ -3,11 +3,11 @@
 namespace OwnerPalette {
 
 bool ColorBlindSafe(const engine::IPreferenceStore& store) {
-    return store.GetInt(kKey, 0) == 1;
+    return ColorBlindSafe(store.GetInt(kKey, 0));
 }
 
 void SetColorBlindSafe(engine::IPreferenceStore& store, bool on) {
-    store.SetInt(kKey, on ? 1 : 0);
+    store.SetInt(kKey, Stored(on));
 }
 
 }  // namespace OwnerPalette

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/Bootstrap.h"
 #include "framework/PlayerDataInstaller.h"
+#include "framework/SaveSlot.h"
 #include "model/GameData.h"
 #include "model/PlayerData.h"
 
@@ -83,6 +84,8 @@ void Session::Quit() {
     pastErrors_.insert(pastErrors_.end(), errors.begin(), errors.end());
     runtime_.reset();
     clock_.reset();
+    // What the store refused lived in the program's memory, which a closed program no longer has.
+    Vantor::SaveSlot::ForgetUnsaved();
 }
 
 void Session::Restart() {

@@ -6,10 +6,9 @@
 #include "board/HexComponent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/LiveRefs.h"
-#include "engine/core/Log.h"
 #include "engine/gfx/Material.h"
 #include "engine/gfx/MeshRenderer.h"
-#include "engine/store/StoreError.h"
+#include "framework/SaveSlot.h"
 #include "framework/Store.h"
 #include "model/OwnerPalette.h"
 
@@ -46,13 +45,8 @@ void PaletteSwitchSystem::OnDestroy() {
 void PaletteSwitchSystem::Switch() {
     game->colorBlindPalette = !game->colorBlindPalette;
     if (engine::IPreferenceStore* store = Vantor::Tools::Store::Get()) {
-        try {
-            OwnerPalette::SetColorBlindSafe(*store, game->colorBlindPalette);
-        } catch (const engine::StoreError& e) {
-            // The switch still holds for this run.
-            engine::Log::Warning(std::string("settings: '") + OwnerPalette::kKey +
-                                 "' is not kept: " + e.what());
-        }
+        // A refused write is reported once; the switch still holds for this run and later saves try again.
+        Vantor::SaveSlot(OwnerPalette::kKey).SaveInt(OwnerPalette::Stored(game->colorBlindPalette), *store);
     }
     for (HexComponent* hex : engine::Live(game->hexs)) {
         if (hex->hexType < EHexType::player || hex->render == nullptr) {

@@ -1,17 +1,14 @@
 #include "snippets/settings/SettingsData.h"
 
-#include <string>
-
-#include "engine/core/Log.h"
-#include "engine/store/StoreError.h"
+#include "framework/SaveSlot.h"
 #include "framework/Store.h"
 
 namespace Snippets::Settings {
 
 SettingsData::SettingsData(engine::IPreferenceStore* store)
     : _store(store != nullptr ? store : &Vantor::Tools::Store::Current()) {
-    _soundState = _store->GetInt(_soundKey, 1) == 1;
-    _hapticState = _store->GetInt(_hapticKey, 1) == 1;
+    _soundState = Vantor::SaveSlot(_soundKey).LoadInt(1, *_store) == 1;
+    _hapticState = Vantor::SaveSlot(_hapticKey).LoadInt(1, *_store) == 1;
 }
 
 void SettingsData::SwitchSound() {
@@ -33,11 +30,7 @@ void SettingsData::SaveHaptic() {
 }
 
 void SettingsData::Write(const char* key, bool on) {
-    try {
-        _store->SetInt(key, on ? 1 : 0);
-    } catch (const engine::StoreError& e) {
-        engine::Log::Warning(std::string("settings: '") + key + "' is not kept: " + e.what());
-    }
+    Vantor::SaveSlot(key).SaveInt(on ? 1 : 0, *_store);
 }
 
 }  // namespace Snippets::Settings

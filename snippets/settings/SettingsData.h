@@ -2,7 +2,8 @@
 // The sound and haptics switches, kept in the preference store as 32-bit integer entries "game.sound.state"
 // and "game.haptic.state": 1 on, 0 off. A missing entry reads as on; any other stored value reads as off.
 // Reading writes nothing; each switch writes its own entry at once. A write the store refuses (a full browser
-// storage) is reported once per write and the switch still holds for this run.
+// storage) is reported once and the switch still holds for this run; later writes try again (see
+// Vantor::SaveSlot).
 #include "engine/store/PreferenceStore.h"
 
 namespace Snippets::Settings {

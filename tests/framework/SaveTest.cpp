@@ -13,6 +13,7 @@
 #include "engine/store/BinarySerializer.h"
 #include "framework/PlayerDataInstaller.h"
 #include "framework/SaveExtension.h"
+#include "framework/SaveSlot.h"
 #include "model/PlayerData.h"
 #include "support/RefusingStore.h"
 
@@ -232,6 +233,119 @@ TEST_F(SaveTest, AnUnreadableEntryIsNotReplacedWhileItsCopyCannotBeWritten) {
     bootstrap->SaveGame();
     EXPECT_EQ(refusing.GetString("saveKey.unreadable", ""), "damaged");
     EXPECT_TRUE(*SaveExtension::Load("saveKey", std::make_unique<PlayerData>(), refusing) == PlayerData());
+}
+
+// Within one run the newest record is never given up for an older stored one: a scene reload after a refused
+// save plays on with the record the store did not take, without a second warning, until a save goes through.
+TEST_F(SaveTest, ARecordTheStoreRefusedOutlivesASceneReloadUntilASaveGoesThrough) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    SaveExtension::Save(Progress(), "saveKey", refusing);
+    const std::string before = refusing.GetString("saveKey", "");
+    auto start = [this] {
+        Vantor::Bootstrap* bootstrap = nullptr;
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
+        Frame();
+        return bootstrap;
+    };
+    auto reload = [&] {
+        scene.Clear(false);
+        scene.CollectGarbage();
+        return start();
+    };
+    Vantor::Bootstrap* bootstrap = start();
+    refusing.refuse = true;
+    bootstrap->PlayerData()->money = 1.0f;
+    bootstrap->PlayerData()->level = 9;
+    bootstrap->SaveGame();
+    ASSERT_EQ(refusing.GetString("saveKey", ""), before);
+
+    for (int reloads = 0; reloads < 2; ++reloads) {
+        bootstrap = reload();
+        EXPECT_EQ(bootstrap->PlayerData()->money, 1.0f) << "reload " << reloads;
+        EXPECT_EQ(bootstrap->PlayerData()->level, 9) << "reload " << reloads;
+        bootstrap->SaveGame();
+    }
+    EXPECT_EQ(refusing.refused, 3);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u) << "reported once, reloads or not";
+
+    refusing.refuse = false;
+    bootstrap->SaveGame();
+    const auto stored = SaveExtension::Load("saveKey", std::make_unique<PlayerData>(), refusing);
+    EXPECT_EQ(stored->money, 1.0f);
+    EXPECT_EQ(stored->level, 9);
+
+    // Saved: the store is what the next reload reads again.
+    refusing.SetString("saveKey", before);
+    EXPECT_TRUE(*reload()->PlayerData() == Progress());
+}
+
+// The unreadable entry is still put aside when the first save that goes through comes after a reload.
+TEST_F(SaveTest, AnUnreadableEntryIsKeptAsideWhenItsFirstSaveSucceedsOnlyAfterAReload) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    refusing.SetString("saveKey", "damaged");
+    auto start = [this] {
+        Vantor::Bootstrap* bootstrap = nullptr;
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
+        Frame();
+        return bootstrap;
+    };
+    Vantor::Bootstrap* bootstrap = start();
+    refusing.refuse = true;
+    bootstrap->PlayerData()->money = 2.0f;
+    bootstrap->SaveGame();
+    scene.Clear(false);
+    scene.CollectGarbage();
+    bootstrap = start();
+    refusing.refuse = false;
+    bootstrap->SaveGame();
+    EXPECT_EQ(refusing.GetString("saveKey.unreadable", "absent"), "damaged");
+    EXPECT_EQ(SaveExtension::Load("saveKey", std::make_unique<PlayerData>(), refusing)->money, 2.0f);
+}
+
+// A number where the record's text belongs is put aside as that number's text, not as empty text.
+TEST_F(SaveTest, ANumberUnderTheKeyIsKeptAsideAsItsOwnText) {
+    store.SetInt("saveKey", -42);
+    Vantor::Bootstrap* bootstrap = nullptr;
+    {
+        engine::Scene::BuildScope build(scene);
+        bootstrap = MakeFramework({Vantor::GameStateID::Game});
+        MakeState("State", Vantor::GameStateID::Game);
+        build.Commit();
+    }
+    Frame();
+    EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
+    bootstrap->SaveGame();
+    EXPECT_EQ(store.GetString("saveKey.unreadable", "absent"), "-42");
+}
+
+// Settings kept as numbers share the record's way with a refusing store: reported once, the newest value
+// read back within the run, and written by the next save that goes through, a record's save included.
+TEST_F(SaveTest, ARefusedNumberIsReportedOnceReadBackAndWrittenByTheNextSaveThatGoesThrough) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    refusing.SetInt("game.palette.state", 0);
+    refusing.refuse = true;
+    EXPECT_FALSE(Vantor::SaveSlot("game.palette.state").SaveInt(1, refusing));
+    EXPECT_FALSE(Vantor::SaveSlot("game.palette.state").SaveInt(1, refusing));
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(refusing.GetInt("game.palette.state", -1), 0);
+    EXPECT_EQ(Vantor::SaveSlot("game.palette.state").LoadInt(0, refusing), 1) << "what a reload reads";
+
+    refusing.refuse = false;
+    Vantor::SaveSlot record("saveKey");
+    EXPECT_TRUE(record.Save(Progress(), refusing));
+    EXPECT_EQ(refusing.GetInt("game.palette.state", -1), 1);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    refusing.SetInt("game.palette.state", 0);
+    EXPECT_EQ(Vantor::SaveSlot("game.palette.state").LoadInt(1, refusing), 0) << "saved: the store counts";
 }
 
 TEST_F(SaveTest, WithAnEmptyStoreStartUpUsesTheDefaultsAndWritesNothing) {

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "snippets/settings/SettingsData.h"
 #include "snippets/settings/SettingsUI.h"
+#include "support/RefusingStore.h"
 
 namespace snippets_test {
 namespace {
@@ -54,6 +55,32 @@ TEST(SettingsDataTest, StoredValuesReadAsOnOnlyWhenOneAndSwitchingWritesOneOrZer
         EXPECT_EQ(store.GetInt(kHaptic, 99), c.afterSwitch);
         EXPECT_EQ(store.GetInt(kSound, 99), c.afterSwitch);
     }
+}
+
+// A store that refuses writes (a full browser storage): the switch holds, the refusal is reported once, a
+// panel opened again in the same run shows the newest choice, and the next write that goes through keeps it.
+TEST_F(SnippetsFixture, ARefusedSwitchIsReportedOnceShownAgainWithinTheRunAndKeptByTheNextWrite) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    refusing.refuse = true;
+    {
+        SettingsData data;
+        data.SwitchSound();
+        data.SwitchSound();
+        data.SwitchSound();
+        EXPECT_FALSE(data.SoundState());
+    }
+    EXPECT_EQ(refusing.refused, 3);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
+    EXPECT_FALSE(refusing.HasKey(kSound));
+    EXPECT_FALSE(SettingsData().SoundState()) << "read back within the run";
+
+    refusing.refuse = false;
+    SettingsData later;
+    later.SwitchHaptic();
+    EXPECT_EQ(refusing.GetInt(kSound, 99), 0) << "the refused switch is written with the next write";
+    EXPECT_EQ(refusing.GetInt(kHaptic, 99), 0);
+    EXPECT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
 }
 
 class SettingsUITest : public SnippetsFixture {
