@@ -7,6 +7,11 @@
 //   hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]
 //       a built-in player plays from a new store, one JSON line per level:
 //       {"level":N,"result":"won"|"lost"|"timeout","seconds":...,"frames":...,"peakUnits":...,"hash":"..."}
+//   hexhold-sim --soak N [--levels A..B] [--seed S] [--max-seconds T] [--warmup W] [--upgrades auto|none]
+//       N bot-played attempts of the levels in turn (default 1..15, 60 game seconds each), looking for leaks:
+//       one JSON line per attempt with the engine's counters after the reload and after the program closed;
+//       exit code 0 when nothing grew after the first W attempts (default 3), 1 with the counter and the
+//       attempt named on stderr when something did or the game reported an error (docs/reliability.md)
 //   hexhold-sim --replay FILE [--content DIR]
 //       plays a recorded attempt and prints its final state hash; exit code 0 when it matches the recorded
 //       one, 1 when it does not, 2 when the recording cannot be played (unreadable, or made with other
@@ -27,6 +32,7 @@
 #include "app/playtest/Replay.h"
 #include "app/playtest/Scenario.h"
 #include "app/playtest/ScenarioRunner.h"
+#include "app/playtest/Soak.h"
 #include "engine/core/Log.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/runtime/Runtime.h"
@@ -46,6 +52,10 @@ struct Arguments {
     std::string replay;
     bool bot = false;
     playtest::BotOptions botOptions;
+    bool levelsGiven = false;
+    bool maxSecondsGiven = false;
+    int soak = 0;
+    int warmup = 3;
     std::string scene;
     int frames = 120;
     std::uint64_t seed = 1;
@@ -58,6 +68,8 @@ struct Arguments {
         << "hexhold-sim: " << problem << "\n"
         << "usage: hexhold-sim --scenario FILE.json [--out REPORT.json]\n"
         << "       hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]\n"
+        << "       hexhold-sim --soak N [--levels A..B] [--seed S] [--max-seconds T] [--warmup W] "
+           "[--upgrades auto|none]\n"
         << "       hexhold-sim --replay FILE [--content DIR]\n"
         << "       hexhold-sim [scene] [--frames N] [--seed S] [--input SCRIPT] [--content DIR]\n"
         << "  scene    a content path such as scenes/demo (default: the first scene of the build list)\n";
@@ -98,11 +110,20 @@ Arguments Parse(int argc, char** argv) {
             if (args.botOptions.firstLevel < 1 || args.botOptions.lastLevel < args.botOptions.firstLevel) {
                 Usage("--levels expects 1 <= A <= B, got '" + range + "'");
             }
+            args.levelsGiven = true;
         } else if (arg == "--max-seconds") {
             args.botOptions.maxSeconds = static_cast<double>(ParseNumber(arg, value()));
             if (args.botOptions.maxSeconds < 1) {
                 Usage("--max-seconds expects a whole number of game seconds >= 1");
             }
+            args.maxSecondsGiven = true;
+        } else if (arg == "--soak") {
+            args.soak = static_cast<int>(ParseNumber(arg, value()));
+            if (args.soak < 1) {
+                Usage("--soak expects a number of attempts >= 1");
+            }
+        } else if (arg == "--warmup") {
+            args.warmup = static_cast<int>(ParseNumber(arg, value()));
         } else if (arg == "--upgrades") {
             const std::string mode = value();
             if (mode != "auto" && mode != "none") {
@@ -165,6 +186,39 @@ int RunReplayFile(const Arguments& args) {
     }
 }
 
+int RunSoak(const Arguments& args) {
+    playtest::SoakOptions options;
+    options.attempts = args.soak;
+    if (args.levelsGiven) {
+        options.firstLevel = args.botOptions.firstLevel;
+        options.lastLevel = args.botOptions.lastLevel;
+    }
+    if (args.maxSecondsGiven) {
+        options.maxSeconds = args.botOptions.maxSeconds;
+    }
+    options.seed = args.seed;
+    options.warmup = args.warmup;
+    options.upgrades = args.botOptions.upgrades;
+    options.contentRoot = args.content.string();
+    playtest::SoakOutcome outcome;
+    try {
+        outcome = playtest::RunSoak(options, [](const playtest::SoakAttempt& attempt) {
+            std::cout << attempt.JsonLine() << std::endl;
+        });
+    } catch (const std::exception& e) {
+        std::cerr << "hexhold-sim: soak: " << e.what() << '\n';
+        return 1;
+    }
+    if (!outcome.Passed()) {
+        std::cerr << "hexhold-sim: soak failed after " << outcome.attempts
+                  << " attempt(s): " << outcome.failure << '\n';
+        return 1;
+    }
+    std::cerr << "hexhold-sim: soak passed: " << outcome.attempts
+              << " attempts, nothing grew after the first " << options.warmup << '\n';
+    return 0;
+}
+
 int RunScenarioFile(const Arguments& args) {
     playtest::Scenario scenario;
     try {
@@ -218,6 +272,9 @@ int main(int argc, char** argv) {
     }
     if (!args.replay.empty()) {
         return RunReplayFile(args);
+    }
+    if (args.soak > 0) {
+        return RunSoak(args);
     }
     if (args.bot) {
         playtest::BotOptions options = args.botOptions;

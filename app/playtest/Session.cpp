@@ -15,6 +15,14 @@
 
 namespace playtest {
 
+namespace {
+Session* g_active = nullptr;
+}  // namespace
+
+Session* Session::Active() {
+    return g_active;
+}
+
 Session::Session(Options options)
     : options_(std::move(options)),
       store_(Vantor::PlayerDataInstaller::saveKey),
@@ -29,11 +37,16 @@ Session::Session(Options options)
                                                                   : "";
         log_.push_back(prefix + std::string(message));
     });
+    outer_ = g_active;
+    g_active = this;
 }
 
 Session::~Session() {
     Quit();
     engine::Log::SetSink(std::move(previousSink_));
+    if (g_active == this) {
+        g_active = outer_;
+    }
 }
 
 std::vector<std::string> Session::Errors() const {

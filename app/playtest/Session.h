@@ -43,6 +43,9 @@ class Session {
 
     explicit Session(Options options);
     ~Session();
+    // The newest session still alive (null when none is): lets a tool that hands the driving to someone else
+    // (the soak run around the bot) look at the game between two of its steps.
+    static Session* Active();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
 
@@ -96,6 +99,7 @@ class Session {
     std::unique_ptr<engine::Runtime> runtime_;
     QueuedInput input_;
     int restarts_ = 0;
+    Session* outer_ = nullptr;
 };
 
 }  // namespace playtest

@@ -71,6 +71,10 @@ Object::~Object() {
 
 void Object::Describe(Fields& /*fields*/) {}
 
+std::size_t Object::LiveCount() {
+    return LiveObjects().size();
+}
+
 Object* Object::FindById(std::uint64_t id) {
     return LiveObjects().Find(id);
 }

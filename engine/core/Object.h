@@ -2,6 +2,7 @@
 // The root of every engine-managed class: scene objects, components and assets. An object has a
 // process-unique id (handed out in creation order), a name and a registered type. Designer fields are listed
 // in Describe.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,6 +41,8 @@ class Object {
 
     // The live object with this id, or null once it was destroyed.
     static Object* FindById(std::uint64_t id);
+    // Objects made and not yet destroyed, in every scene and none (for leak checks).
+    static std::size_t LiveCount();
 
   protected:
     // Called by the scene when the object dies; after this FindById no longer finds it.

@@ -6,6 +6,7 @@
 // A context class T is constructible from Scene& (a private constructor may befriend SceneContext). Slots
 // are found by type; there are a handful per scene, so the list is searched. Nothing iterates it for the
 // game: the only order it has is creation order, used to destroy the newest first.
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +57,9 @@ class SceneContext {
             }
         }
     }
+
+    // Contexts made so far (for leak checks).
+    std::size_t Size() const { return slots_.size(); }
 
     // Destroys every context, newest first.
     void Clear() {

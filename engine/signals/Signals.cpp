@@ -18,6 +18,14 @@ void Signals::Register(SignalBase& signal) {
     Registry().push_back(&signal);
 }
 
+std::size_t Signals::ListenerTotal() {
+    std::size_t total = 0;
+    for (const SignalBase* signal : Registry()) {
+        total += signal->ListenerCount();
+    }
+    return total;
+}
+
 void Signals::ResetAllForTests() {
     for (SignalBase* signal : Registry()) {
         signal->RemoveAllListeners();

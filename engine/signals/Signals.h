@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <type_traits>
 
 #include "engine/signals/SignalBase.h"
@@ -32,6 +33,10 @@ class Signals {
     // listeners (often dead stack objects) do not reach the next test. The instances themselves stay.
     // Game code never calls this; a system removes its own listeners.
     static void ResetAllForTests();
+
+    // Listeners listed on every signal handed out so far, dead owners' not yet dropped included (for leak
+    // checks: a count that grows from one scene to the next is a listener someone forgot to remove).
+    static std::size_t ListenerTotal();
 
   private:
     static void Register(SignalBase& signal);
