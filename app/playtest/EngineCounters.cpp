@@ -1,5 +1,6 @@
 #include "app/playtest/EngineCounters.h"
 
+#include <cstddef>
 #include <cstdio>
 
 #include "engine/core/GameObject.h"
@@ -20,7 +21,8 @@
 #endif
 
 #if defined(HEXHOLD_ASAN)
-#include <sanitizer/allocator_interface.h>
+// From the sanitizer runtime (its header is not installed with every compiler).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(__GLIBC__)
 #include <malloc.h>
 #endif
