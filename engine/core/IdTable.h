@@ -12,6 +12,8 @@ namespace engine {
 template <class T>
 class IdTable {
   public:
+    std::size_t Size() const { return count_; }
+
     // `id` must not be in the table already.
     void Insert(std::uint64_t id, T* object) {
         if ((count_ + 1) * 2 > entries_.size()) {

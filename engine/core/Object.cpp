@@ -72,7 +72,7 @@ Object::~Object() {
 void Object::Describe(Fields& /*fields*/) {}
 
 std::size_t Object::LiveCount() {
-    return LiveObjects().size();
+    return LiveObjects().Size();
 }
 
 Object* Object::FindById(std::uint64_t id) {
