@@ -4,8 +4,9 @@
 //   hexhold-sim --scenario FILE.json [--out REPORT.json]
 //       runs a scenario (docs/scenario-format.md) and prints its report as one JSON document; exit code 0
 //       when it ran to its end, 1 when a limit was reached or the game reported errors, 2 for a bad scenario
-//   hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]
-//       a built-in player plays from a new store, one JSON line per level:
+//   hexhold-sim --bot [--idle] [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]
+//       a built-in player plays from a new store (with --idle it only starts each level), one JSON line per
+//       level:
 //       {"level":N,"result":"won"|"lost"|"timeout","seconds":...,"frames":...,"peakUnits":...,"hash":"..."}
 //   hexhold-sim --soak N [--levels A..B] [--seed S] [--max-seconds T] [--warmup W] [--upgrades auto|none]
 //       N bot-played attempts of the levels in turn (default 1..15, 60 game seconds each), looking for leaks:
@@ -67,7 +68,8 @@ struct Arguments {
     std::cerr
         << "hexhold-sim: " << problem << "\n"
         << "usage: hexhold-sim --scenario FILE.json [--out REPORT.json]\n"
-        << "       hexhold-sim --bot [--levels A..B] [--seed S] [--max-seconds T] [--upgrades auto|none]\n"
+        << "       hexhold-sim --bot [--idle] [--levels A..B] [--seed S] [--max-seconds T] [--upgrades "
+           "auto|none]\n"
         << "       hexhold-sim --soak N [--levels A..B] [--seed S] [--max-seconds T] [--warmup W] "
            "[--upgrades auto|none]\n"
         << "       hexhold-sim --replay FILE [--content DIR]\n"
@@ -99,6 +101,8 @@ Arguments Parse(int argc, char** argv) {
             args.scenario = value();
         } else if (arg == "--bot") {
             args.bot = true;
+        } else if (arg == "--idle") {
+            args.botOptions.idle = true;
         } else if (arg == "--levels") {
             const std::string range = value();
             const std::size_t dots = range.find("..");

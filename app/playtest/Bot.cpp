@@ -4,8 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
+
+#include <nlohmann/json.hpp>
 
 #include "app/playtest/Session.h"
 #include "app/playtest/StateHash.h"
@@ -42,6 +46,8 @@ constexpr int kThinkEvery = 12;
 constexpr int kFramesPerCell = 4;
 // A cell with fewer units stays out of a combined attack (it would be left empty for next to nothing).
 constexpr int kAssaultStock = 4;
+// How long the units of an attack take to reach a cell a few cells away.
+constexpr int kUnderWayFrames = 300;
 
 bool IsOpponent(EHexType t) {
     return t == EHexType::enemy || t == EHexType::enemy_1 || t == EHexType::enemy_2;
@@ -73,7 +79,7 @@ class Player {
             Frame();
         }
         while (!Decided() && !timeUp()) {
-            if (framesThisLevel_ % kThinkEvery == 0) {
+            if (framesThisLevel_ % kThinkEvery == 0 && !options_.idle) {
                 Think();
             } else {
                 Frame();
@@ -93,6 +99,8 @@ class Player {
         nextBuyFrame_ = 0;
         heldBackTarget_ = -1;
         heldBackUntil_ = 0;
+        zoomedOut_ = false;
+        sent_.clear();
         return result;
     }
 
@@ -334,10 +342,24 @@ class Player {
             Pinch(600.0f, 200.0f);
             return;
         }
+        // With the lessons over, the whole board in view: every cell can be reached by a drag.
+        if (step == ETutorState::endTutorial && !zoomedOut_) {
+            zoomedOut_ = true;
+            for (int i = 0; i < 3; ++i) {
+                Pinch(700.0f, 100.0f);
+            }
+            return;
+        }
         const std::vector<Cell> board = Board();
         auto at = [&](int i) -> const Cell& { return board[static_cast<std::size_t>(i)]; };
-        // Past the first lessons: one drag through every well-stocked cell joined to the front, onto the
-        // weakest opponent cell they together outnumber well.
+        // Past the first lessons, gems that pile up go into land before anything else: every cell breeds
+        // units and gems, and the opponents take free land for nothing.
+        if (step >= ETutorState::waitingLevel_3 && knownCost_ > 0 && s_.Game()->gemCount >= 2 * knownCost_ &&
+            Shown(kBuyPanel) && Buy(board)) {
+            return;
+        }
+        // One drag through every well-stocked cell joined to the front, onto the weakest opponent cell they
+        // together outnumber well.
         if (step >= ETutorState::waitingLevel_3 && Assault(board)) {
             return;
         }
@@ -360,6 +382,7 @@ class Player {
             }
         }
         if (bestFrom >= 0) {
+            BringIntoView({bestFrom, bestTo}, board);
             DragCells(bestFrom, bestTo);
             return;
         }
@@ -377,6 +400,7 @@ class Player {
                     const Cell& back = at(m);
                     if (back.owner == EHexType::player && m != target.index &&
                         back.count + near.count > target.count + 1 && back.count >= 2) {
+                        BringIntoView({m, n, target.index}, board);
                         DragPath({m, n, target.index});
                         return;
                     }
@@ -405,26 +429,43 @@ class Player {
         Frame();
     }
 
-    // The own cells holding at least kAssaultStock units that are joined (through such cells) to `front`, as
-    // a walk from `front` through each of them and back along the way it came, ending on `front`.
-    static std::vector<int> GatherWalk(const std::vector<Cell>& board, int front) {
-        std::vector<int> walk;
-        std::vector<char> seen(board.size(), 0);
+    // The own cells holding at least kAssaultStock units that are joined (through such cells) to `front`,
+    // nearest first, until they hold `need` units together: a walk from `front` through each of them and back
+    // along the way it came, ending on `front`, and the units it gathers. A person drags over a few cells
+    // near the target, not the whole army, which would leave the rest of the front bare and pile far more
+    // units on the target than it takes.
+    static std::pair<std::vector<int>, int> GatherWalk(const std::vector<Cell>& board, int front, int need) {
         auto stocked = [&](int i) {
             const Cell& c = board[static_cast<std::size_t>(i)];
             return c.owner == EHexType::player && c.count >= kAssaultStock;
         };
-        // Depth first in neighbour order, so the walk is the same for the same board.
+        // Breadth first in neighbour order, so the choice is the same for the same board.
+        std::vector<int> parent(board.size(), -2);
+        std::vector<int> order{front};
+        parent[static_cast<std::size_t>(front)] = -1;
+        int total = board[static_cast<std::size_t>(front)].count;
+        for (std::size_t k = 0; k < order.size() && total < need; ++k) {
+            for (int n : board[static_cast<std::size_t>(order[k])].neighbours) {
+                if (parent[static_cast<std::size_t>(n)] == -2 && stocked(n)) {
+                    parent[static_cast<std::size_t>(n)] = order[k];
+                    order.push_back(n);
+                    total += board[static_cast<std::size_t>(n)].count;
+                    if (total >= need) {
+                        break;
+                    }
+                }
+            }
+        }
+        // Depth first over the chosen cells' tree.
+        std::vector<int> walk;
         std::vector<std::pair<int, std::size_t>> stack{{front, 0}};
-        seen[static_cast<std::size_t>(front)] = 1;
         walk.push_back(front);
         while (!stack.empty()) {
             auto& [cell, next] = stack.back();
             const std::vector<int>& around = board[static_cast<std::size_t>(cell)].neighbours;
             if (next < around.size()) {
                 const int n = around[next++];
-                if (!seen[static_cast<std::size_t>(n)] && stocked(n)) {
-                    seen[static_cast<std::size_t>(n)] = 1;
+                if (parent[static_cast<std::size_t>(n)] == cell) {
                     walk.push_back(n);
                     stack.emplace_back(n, 0);
                 }
@@ -435,7 +476,7 @@ class Player {
                 walk.push_back(stack.back().first);
             }
         }
-        return walk;
+        return {walk, total};
     }
 
     // Pans (one finger on a spot away from the own cells, so it is not taken for an attack) until every one
@@ -472,26 +513,37 @@ class Player {
                 return engine::Vec2(std::clamp(p.x, left, right), std::clamp(p.y, bottom, top));
             };
             const engine::Vec2 centre(width * 0.5f, height * 0.5f);
-            // Spots to press, the one that lets the finger travel the whole way first.
-            const engine::Vec2 offsets[] = {{0.0f, 0.0f},   {60.0f, 0.0f},   {-60.0f, 0.0f},   {0.0f, 60.0f},
-                                            {0.0f, -60.0f}, {120.0f, 40.0f}, {-120.0f, -40.0f}};
+            // A press on an own cell would start an attack, so the finger goes down on a spot that no own
+            // cell covers, the nearest one to where it lets the finger travel the whole way. Cells shrink
+            // as the view zooms out: the spot keeps clear by what a cell spans on the screen now.
+            const float spacing = CellSpacingOnScreen(board);
+            const float clearance = std::max(24.0f, spacing * 0.75f);
+            const engine::Vec2 ideal = clampToScreen(centre - shift * 0.5f);
             std::optional<engine::Vec2> press;
-            for (const engine::Vec2& offset : offsets) {
-                const engine::Vec2 at = clampToScreen(centre - shift * 0.5f + offset);
-                bool clear = true;
-                for (const Cell& cell : board) {
-                    if (cell.owner != EHexType::player) {
+            float pressDistance = std::numeric_limits<float>::max();
+            const float step = std::max(20.0f, spacing * 0.5f);
+            for (int gx = -8; gx <= 8; ++gx) {
+                for (int gy = -8; gy <= 8; ++gy) {
+                    const engine::Vec2 at = clampToScreen(ideal + engine::Vec2(gx * step, gy * step));
+                    const float d = std::abs(at.x - ideal.x) + std::abs(at.y - ideal.y);
+                    if (d >= pressDistance) {
                         continue;
                     }
-                    const std::optional<engine::Vec2> p = s_.CellOnScreen(cell.index);
-                    if (p && std::abs(p->x - at.x) < 110.0f && std::abs(p->y - at.y) < 110.0f) {
-                        clear = false;
-                        break;
+                    bool clear = true;
+                    for (const Cell& cell : board) {
+                        if (cell.owner != EHexType::player) {
+                            continue;
+                        }
+                        const std::optional<engine::Vec2> p = s_.CellOnScreen(cell.index);
+                        if (p && std::abs(p->x - at.x) < clearance && std::abs(p->y - at.y) < clearance) {
+                            clear = false;
+                            break;
+                        }
                     }
-                }
-                if (clear) {
-                    press = at;
-                    break;
+                    if (clear) {
+                        press = at;
+                        pressDistance = d;
+                    }
                 }
             }
             if (!press) {
@@ -516,31 +568,40 @@ class Player {
         }
     }
 
+    // Pixels between the centres of two neighbouring cells as the camera shows them now.
+    float CellSpacingOnScreen(const std::vector<Cell>& board) {
+        for (const Cell& cell : board) {
+            if (cell.neighbours.empty()) {
+                continue;
+            }
+            const std::optional<engine::Vec2> a = s_.CellOnScreen(cell.index);
+            const std::optional<engine::Vec2> b = s_.CellOnScreen(cell.neighbours.front());
+            if (a && b) {
+                return std::max(std::abs(a->x - b->x), std::abs(a->y - b->y));
+            }
+        }
+        return 110.0f;
+    }
+
     bool Assault(const std::vector<Cell>& board) {
         std::vector<int> best;
         int bestTarget = -1;
         int bestTargetCount = std::numeric_limits<int>::max();
         for (const Cell& target : board) {
             if (!IsOpponent(target.owner) || target.count >= bestTargetCount ||
-                (target.index == heldBackTarget_ && framesThisLevel_ < heldBackUntil_)) {
+                (target.index == heldBackTarget_ && framesThisLevel_ < heldBackUntil_) ||
+                UnderWay(target.index)) {
                 continue;
             }
+            // Units arrive one by one and the cell keeps producing: want a clear margin.
+            const int need = target.count + target.count / 2 + 4;
             for (int n : target.neighbours) {
                 const Cell& front = board[static_cast<std::size_t>(n)];
                 if (front.owner != EHexType::player || front.count < kAssaultStock) {
                     continue;
                 }
-                std::vector<int> walk = GatherWalk(board, n);
-                int total = 0;
-                std::vector<char> counted(board.size(), 0);
-                for (int c : walk) {
-                    if (!counted[static_cast<std::size_t>(c)]) {
-                        counted[static_cast<std::size_t>(c)] = 1;
-                        total += board[static_cast<std::size_t>(c)].count;
-                    }
-                }
-                // Units arrive one by one and the cell keeps producing: want a clear margin.
-                if (total >= target.count + target.count / 2 + 4) {
+                auto [walk, total] = GatherWalk(board, n, need);
+                if (total >= need) {
                     best = std::move(walk);
                     bestTarget = target.index;
                     bestTargetCount = target.count;
@@ -563,8 +624,21 @@ class Player {
             after[static_cast<std::size_t>(front)].count >= before) {
             heldBackTarget_ = bestTarget;
             heldBackUntil_ = framesThisLevel_ + 600;
+        } else {
+            sent_.push_back({bestTarget, framesThisLevel_ + kUnderWayFrames});
         }
         return true;
+    }
+
+    // An attack was sent at the cell a moment ago: its units are still on their way, so the next drag goes
+    // elsewhere.
+    bool UnderWay(int cell) {
+        sent_.erase(
+            std::remove_if(sent_.begin(), sent_.end(),
+                           [&](const std::pair<int, int>& s) { return s.second <= framesThisLevel_; }),
+            sent_.end());
+        return std::any_of(sent_.begin(), sent_.end(),
+                           [&](const std::pair<int, int>& s) { return s.first == cell; });
     }
 
     // The free slot beside a player cell that borders the weakest opponent cell (any free slot beside a
@@ -622,10 +696,36 @@ class Player {
     int nextBuyFrame_ = 0;
     int heldBackTarget_ = -1;
     int heldBackUntil_ = 0;
+    bool zoomedOut_ = false;
+    // Targets of the attacks on their way, with the frame until which they count as under way.
+    std::vector<std::pair<int, int>> sent_;
 };
 
 ETutorState TutorialAt(int level) {
     return level <= 3 ? ETutorState::waitingLevel_3 : ETutorState::endTutorial;
+}
+
+// What winning every level before `level` pays, read from the shipped level templates (0 for a missing one).
+float RewardsBefore(int level, const std::string& contentRoot) {
+    const std::filesystem::path root =
+        contentRoot.empty() ? std::filesystem::path(HEXHOLD_CONTENT_DIR) : std::filesystem::path(contentRoot);
+    float money = 0.0f;
+    for (int before = 1; before < level; ++before) {
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%02d.json", before);
+        std::ifstream in(root / "levels" / name);
+        const nlohmann::json level = nlohmann::json::parse(in, nullptr, false);
+        if (level.is_discarded() || !level.contains("components")) {
+            continue;
+        }
+        for (const auto& component : level["components"]) {
+            if (component.value("type", "") == "LevelComponent" && component.contains("reward") &&
+                component["reward"].is_number()) {
+                money += component["reward"].get<float>();
+            }
+        }
+    }
+    return money;
 }
 
 }  // namespace
@@ -644,12 +744,13 @@ std::vector<LevelResult> PlayLevels(const BotOptions& options,
     sessionOptions.seed = options.seed;
     sessionOptions.contentRoot = options.contentRoot;
     Session session(sessionOptions);
-    if (options.firstLevel > 1) {
+    if (options.firstLevel > 1 || options.idle) {
         PlayerData progress;
         progress.level = options.firstLevel - 1;
         progress.levelUI = options.firstLevel;
         progress.firstStart = false;
-        progress.tutorState = TutorialAt(options.firstLevel);
+        progress.money = RewardsBefore(options.firstLevel, options.contentRoot);
+        progress.tutorState = options.idle ? ETutorState::endTutorial : TutorialAt(options.firstLevel);
         Vantor::SaveExtension::Save(progress, Vantor::PlayerDataInstaller::saveKey, session.Store());
         session.Store().ResetSaves();
     }

@@ -1,13 +1,15 @@
 #pragma once
 // A built-in player that has only what a person has: it reads the board and the screens and acts through taps
-// and drags on the input path. Competent, not clever: it buys the free slot next to the weakest opponent cell
-// it can reach when it can afford one; once past the first lessons it attacks the weakest opponent cell that
-// all its well-stocked cells joined to the front outnumber well, in one drag through them (panning first so
-// the drag is on screen); it attacks a neighbouring opponent cell one or two cells outnumber, and otherwise
-// gathers units from cells away from the front into cells on it. With upgrades on it taps the start screen's
-// upgrade buttons, cheapest first by their cost labels, while one is not covered as unaffordable or maxed. It
-// starts each level from the start screen, follows the tutorial's steps (placing, attacking, panning,
-// zooming) as they come, and goes on through the result screen's button.
+// and drags on the input path. Competent, not clever: once the lessons are over it zooms out to see the whole
+// board; it buys the free slot next to the weakest opponent cell it can reach when it can afford one (before
+// anything else when gems pile up); once past the first lessons it attacks the weakest opponent cell that the
+// nearest well-stocked cells joined to the front outnumber well, in one drag through just enough of them
+// (panning first so the drag is on screen, and picking another target while units are on their way to one);
+// it attacks a neighbouring opponent cell one or two cells outnumber, and otherwise gathers units from cells
+// away from the front into cells on it. With upgrades on it taps the start screen's upgrade buttons, cheapest
+// first by their cost labels, while one is not covered as unaffordable or maxed. It starts each level from
+// the start screen, follows the tutorial's steps (placing, attacking, panning, zooming) as they come, and goes
+// on through the result screen's button.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -24,6 +26,9 @@ struct BotOptions {
     // Spend money on upgrades between levels (on the start screen's upgrade panel, shown from the second
     // level).
     bool upgrades = true;
+    // Tap the start button (and the upgrade buttons, as `upgrades` says) and then do nothing: what a level
+    // does to a player who never plays it.
+    bool idle = false;
     // Empty: the game's content folder.
     std::string contentRoot;
 };
@@ -40,8 +45,10 @@ struct LevelResult {
     std::string JsonLine() const;
 };
 
-// Plays the levels in order from a new store (levels after the first are reached by playing, so a first level
-// above 1 is planted as progress through the game's own save code). Stops after a level that is not won.
+// Plays the levels in order from a new store. Levels after the first are reached by playing, so a first level
+// above 1 is planted as progress through the game's own save code, with the money the levels before it pay
+// and the tutorial where those levels leave it. An idle run starts with the tutorial's first lessons behind
+// it even on level 1, since the opponents stand still while they last. Stops after a level that is not won.
 std::vector<LevelResult> PlayLevels(const BotOptions& options,
                                     const std::function<void(const LevelResult&)>& onLevel = {});
 
