@@ -4,15 +4,21 @@
 // rectangle) suit one board size and one aspect ratio; boards differ a lot, and a phone held upright sees far
 // less width than a desktop window. So when `fitToLevel` is on, the start screen, the navigation camera and
 // the tutorial take their views from here:
-//   - the opening view shows every visible cell (plus cellMargin around its centre) between the bottom edge
-//     of `hudTop` and the top edge of `startBottom` (the start prompt), centred in that band;
-//   - the play view is the opening view with `playBottom` as the lower edge (and, while the tutorial shows
-//   its
-//     hints, the bottom edge of `hintTop` as the upper one), as long as that needs no more
-//     than maxPlaySize; on a larger board it centres on the player's cells and the opponent cell nearest to
-//     them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag across;
+//   - the opening view shows every visible cell (plus cellMargin around its centre) below the bottom edge of
+//     `hudTop`, clear of the start prompt `startBottom`, of each shown element of `startClear` (the palette
+//     button, the development cheat button) and of the upgrade panel `panel` where it slides to while it is
+//     shown; of the free parts of the screen those leave, the one that shows the board largest is used and
+//     the board is centred in it (on a landscape screen with the upgrade panel in, that is beside the panel);
+//   - the play view does the same below `hudTop` (and, while the tutorial shows its hints, below `hintTop`)
+//     and clear of the buy button `playBottom` and of each shown element of `playClear`, as long as that
+//     needs no more than maxPlaySize; on a larger board it centres on the player's cells and the opponent
+//     cell nearest to them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag
+//     across;
 //   - the pan rectangle reaches every cell's centre and both views' targets, and widestSize is the size that
 //     shows the whole board (the navigation lets the player zoom out that far).
+// The buy button and the hints are kept clear hidden or not: they are hidden when the views are worked out
+// and shown later. The elements of the two lists count only when shown then (the cheat button is hidden
+// outside development builds).
 // The camera keeps the rotation of `vCam`; the target moves on its own height, as the navigation moves it.
 #include <optional>
 #include <vector>
@@ -22,6 +28,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
 
+class GameWindow;
 class HexComponent;
 
 // Where the camera target stands and the lens's orthographic size.
@@ -47,6 +54,9 @@ class LevelFraming final : public engine::Component {
     engine::RectTransform* startBottom = nullptr;
     engine::RectTransform* playBottom = nullptr;
     engine::RectTransform* hintTop = nullptr;
+    std::vector<engine::RectTransform*> startClear;
+    std::vector<engine::RectTransform*> playClear;
+    GameWindow* panel = nullptr;
     // World units kept clear around a cell's centre (a cell's corners lie 2.5 from it).
     float cellMargin = 3.0f;
     float maxPlaySize = 32.0f;
@@ -63,15 +73,21 @@ class LevelFraming final : public engine::Component {
 
     void Describe(engine::Fields& f) override;
 
-    // The arithmetic, for callers with their own geometry: points in world space, the camera's right and up
-    // axes, the screen's width / height, and the bands (fractions of the screen height) kept clear at the
-    // top and at the bottom.
-    struct Band {
-        float top = 0.0f;
+    // The arithmetic, for callers with their own geometry. An area is a part of the screen as fractions of
+    // its width and height from the bottom-left corner.
+    struct Area {
+        float left = 0.0f;
         float bottom = 0.0f;
+        float right = 1.0f;
+        float top = 1.0f;
     };
+    // The view that shows the points (in world space, `margin` around each) inside `area`, centred in it:
+    // the camera's right and up axes, the screen's width / height, the height the target keeps and the
+    // smallest size wanted.
     static LevelView FitPoints(const std::vector<engine::Vec3>& points, float margin, engine::Vec3 right,
-                               engine::Vec3 up, float aspect, Band band, float targetHeight, float minSize);
+                               engine::Vec3 up, float aspect, Area area, float targetHeight, float minSize);
+    // The largest parts of `free` that overlap none of `covered`, in a fixed order.
+    static std::vector<Area> FreeAreas(Area free, const std::vector<Area>& covered);
 
   private:
     std::optional<LevelFrame> Compute(const std::vector<engine::WeakRef<HexComponent>>& cells,
@@ -80,8 +96,11 @@ class LevelFraming final : public engine::Component {
     bool computed_ = false;
     std::optional<LevelFrame> frame_;
 
-    // The part of the screen height below `rect`'s bottom edge (top band) or above its top edge (bottom
-    // band).
-    static float TopBand(const engine::RectTransform* rect);
-    static float BottomBand(const engine::RectTransform* rect);
+    // `rect` on the current screen, moved by `shift` pixels, as an area (clipped to the screen).
+    static Area AreaOf(const engine::RectTransform& rect, engine::Vec2 shift = engine::Vec2(0.0f));
+    // The view of the points in whichever free area shows them largest; the free part is `free` less
+    // `covered`.
+    static LevelView FitFree(const std::vector<engine::Vec3>& points, float margin, engine::Vec3 right,
+                             engine::Vec3 up, Area free, const std::vector<Area>& covered, float targetHeight,
+                             float minSize);
 };

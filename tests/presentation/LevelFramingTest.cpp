@@ -1,9 +1,14 @@
-// Every shipped level opens with its whole board on screen and clear of the HUD, on a phone held upright and
-// on a landscape window, and plays with the player's cells and an opponent in view.
+// Every shipped level opens with its whole board on screen and clear of everything drawn over it that a
+// player reads or taps (the HUD, the prompt, the palette and cheat buttons, the upgrade panel), on a phone
+// held upright and on a landscape window, and plays with the player's cells and an opponent in view, clear of
+// the HUD, the hints, the buy button and the cheat button.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FlowFixture.h"
 #include "board/HexComponent.h"
@@ -33,25 +38,43 @@ class LevelFramingTest : public FlowTest {
     engine::UiRect RectOf(const std::string& path) {
         return Find(path)->GetComponent<engine::RectTransform>()->ScreenRect();
     }
-    // Whether the cell, corners and all, shows between `bottom` and `top` (screen pixels) and inside the
-    // screen's width.
-    static bool Shows(const HexComponent& hex, float bottom, float top) {
+    // The screen box of the cell, corners and all.
+    static engine::UiRect BoxOf(const HexComponent& hex) {
         const engine::Camera* camera = engine::Camera::Main();
         const Vec3 c = hex.transform()->Position();
+        Vec2 lo(std::numeric_limits<float>::max());
+        Vec2 hi(std::numeric_limits<float>::lowest());
         for (const Vec3 d : {Vec3(kCellRadius, 0, 0), Vec3(-kCellRadius, 0, 0), Vec3(0, 0, kCellRadius),
                              Vec3(0, 0, -kCellRadius)}) {
             const Vec3 s = camera->WorldToScreenPoint(c + d);
-            if (s.x < 0.0f || s.x > static_cast<float>(engine::Screen::Width()) || s.y < bottom ||
-                s.y > top) {
-                return false;
+            lo = glm::min(lo, Vec2(s.x, s.y));
+            hi = glm::max(hi, Vec2(s.x, s.y));
+        }
+        return engine::UiRect{lo, hi - lo};
+    }
+    // Whether the cell shows inside the screen's width and below `top` (screen pixels).
+    static bool Shows(const HexComponent& hex, float top) {
+        const engine::UiRect box = BoxOf(hex);
+        return box.min.x >= 0.0f && box.Max().x <= static_cast<float>(engine::Screen::Width()) &&
+               box.min.y >= 0.0f && box.Max().y <= top;
+    }
+    // The first of the elements the cell lies under, or nothing.
+    static const char* Under(const HexComponent& hex,
+                             const std::vector<std::pair<const char*, engine::UiRect>>& elements) {
+        const engine::UiRect box = BoxOf(hex);
+        for (const auto& [name, r] : elements) {
+            if (box.min.x < r.Max().x && r.min.x < box.Max().x && box.min.y < r.Max().y &&
+                r.min.y < box.Max().y) {
+                return name;
             }
         }
-        return true;
+        return nullptr;
     }
+    bool Active(const std::string& path) { return Find(path)->ActiveInHierarchy(); }
 };
 
 TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOpponentInView) {
-    const Vec2 screens[] = {{1080, 1920}, {1920, 1080}};
+    const Vec2 screens[] = {{1080, 1920}, {540, 960}, {1920, 1080}};
     StartLevel(0, ETutorState::endTutorial);
     const int levels = static_cast<int>(Loading().levels.size());
     ASSERT_GE(levels, 15);
@@ -63,30 +86,42 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
                                       std::to_string(static_cast<int>(screen.y));
             StartLevel(level, ETutorState::endTutorial);
             Frame();
+            // The upgrade panel slides in from the second level on; it is checked where it comes to rest.
+            Frame(30);
             const float hud = RectOf("/Canvas/Top").min.y;
-            // The board opens above the start prompt (which sits above the upgrade panel from the second
-            // level on); on a landscape screen that panel is too tall to leave room, so there the cells need
-            // only clear the HUD and the panel covers the board's lower part until the tap.
-            const bool panelTooTall = level > 0 && screen.x > screen.y;
-            const float prompt = panelTooTall ? 0.0f : RectOf("/Canvas/StartScreen/TapToStart").Max().y;
+            std::vector<std::pair<const char*, engine::UiRect>> atStart = {
+                {"the prompt", RectOf("/Canvas/StartScreen/TapToStart")},
+                {"the palette button", RectOf("/Canvas/StartScreen/StartGameButton/PaletteButton")}};
+            if (Active("/Canvas/CheatButton")) {
+                atStart.emplace_back("the cheat button", RectOf("/Canvas/CheatButton"));
+            }
+            if (level > 0) {
+                atStart.emplace_back("the upgrade panel", RectOf("/Canvas/UpgradeWindow"));
+            }
             int cells = 0;
             for (const HexComponent* hex : engine::Live(Game().hexs)) {
                 if (!hex->gameObject()->ActiveInHierarchy()) {
                     continue;
                 }
                 ++cells;
-                EXPECT_TRUE(Shows(*hex, prompt, hud))
-                    << where << ": " << hex->gameObject()->Name() << " at the start";
+                const char* under = Under(*hex, atStart);
+                EXPECT_TRUE(Shows(*hex, hud) && under == nullptr)
+                    << where << ": " << hex->gameObject()->Name() << " at the start"
+                    << (under != nullptr ? std::string(" under ") + under : std::string(" off screen"));
             }
             ASSERT_GT(cells, 0) << where;
 
             TapToStartAndGlide();
             // In play the buy button sits at the bottom, and on the tutorial's levels its hints below the
             // HUD.
-            const float buy = RectOf("/Canvas/BuyHex").Max().y;
             const float top = TutorialSystem::ShowsHints(Player())
                                   ? std::min(hud, RectOf("/Canvas/Tutor/PlaceHint").min.y)
                                   : hud;
+            std::vector<std::pair<const char*, engine::UiRect>> inPlay = {
+                {"the buy button", RectOf("/Canvas/BuyHex")}};
+            if (Active("/Canvas/CheatButton")) {
+                inPlay.emplace_back("the cheat button", RectOf("/Canvas/CheatButton"));
+            }
             int own = 0;
             int opponents = 0;
             int shown = 0;
@@ -94,7 +129,7 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
                 if (!hex->gameObject()->ActiveInHierarchy()) {
                     continue;
                 }
-                const bool visible = Shows(*hex, buy, top);
+                const bool visible = Shows(*hex, top) && Under(*hex, inPlay) == nullptr;
                 shown += visible ? 1 : 0;
                 if (hex->hexType == EHexType::player) {
                     EXPECT_TRUE(visible) << where << ": own " << hex->gameObject()->Name() << " in play";
@@ -109,13 +144,13 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
                 EXPECT_EQ(shown, cells) << where << ": panning opens only on the third level";
             }
             // Cells stay wide enough on a phone held upright to drag across: at the design's play size a cell
-            // is 130 of the 1080 reference pixels (47 CSS px on a 390 px phone); the fit never goes much
+            // is 130 of 1080 pixels across the screen (47 CSS px on a 390 px phone); the fit never goes much
             // below it.
             const engine::Camera* camera = engine::Camera::Main();
             const float cellPixels =
                 camera->WorldToScreenPoint(Vec3(4.33f, 0, 0)).x - camera->WorldToScreenPoint(Vec3(0.0f)).x;
             if (screen.x < screen.y) {
-                EXPECT_GE(cellPixels, 60.0f * 1080.0f / 390.0f * 0.7f) << where;
+                EXPECT_GE(cellPixels, 60.0f * screen.x / 390.0f * 0.7f) << where;
             }
         }
     }
