@@ -4,6 +4,7 @@
 // (test-output/combat) for a look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/sdl/SdlWindow.h"
 #include "render/Image.h"
 #include "render/Renderer.h"
+#include "support/PictureChecks.h"
 
 namespace combat_test {
 namespace {
@@ -59,6 +61,15 @@ class FightOnScreenTest : public CombatTest {
         const engine::Vec3 at = engine::Camera::Main()->WorldToScreenPoint(hex->transform()->Position() +
                                                                            engine::Vec3(-1.3f, 0.0f, 0.9f));
         return image.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    }
+    // Whether `p` is `from`, `to` or a mix of the two (the edge of a glyph), give or take a rounding.
+    static bool OnBlend(render::Rgba p, render::Rgba from, render::Rgba to) {
+        const engine::Vec3 a(from.r, from.g, from.b);
+        const engine::Vec3 d = engine::Vec3(to.r, to.g, to.b) - a;
+        const engine::Vec3 q(p.r, p.g, p.b);
+        const float t = std::clamp(glm::dot(q - a, d) / std::max(glm::dot(d, d), 1.0f), 0.0f, 1.0f);
+        const engine::Vec3 miss = glm::abs(q - (a + d * t));
+        return miss.x + miss.y + miss.z <= 12.0f;
     }
     static int Difference(render::Rgba a, render::Rgba b) {
         return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -120,7 +131,25 @@ TEST_F(FightOnScreenTest, AnAttackOnLevelOneTakesTheEnemyCellOnScreenAndTheWinSc
     EXPECT_TRUE(Scene().Find("/ResultCanvas/WinScreen")->ActiveSelf());
     EXPECT_EQ(Scene().Find("/ResultCanvas/WinScreen/Reward")->GetComponent<engine::TextLabel>()->GetText(),
               "+100");
-    Shot("5_win_portrait");
+    const render::Image win = Shot("5_win_portrait");
+    // The reward sits on a solid backing: around its digits every pixel is the backing, the gold or a blend
+    // of the two, so nothing of the board reads through, and the gold stands out from it.
+    const engine::UiRect reward =
+        Scene().Find("/ResultCanvas/WinScreen/Reward")->GetComponent<engine::RectTransform>()->ScreenRect();
+    const render::Rgba gold = hexhold_test::Hex(0xf4d03f);
+    int stray = 0;
+    float contrast = 100.0f;
+    for (int y = static_cast<int>(reward.min.y); y < static_cast<int>(reward.Max().y); ++y) {
+        // The backing of this row at the label's left edge (it may shade from top to bottom).
+        const render::Rgba backing = win.At(static_cast<int>(reward.min.x), y);
+        contrast = std::min(contrast, hexhold_test::Contrast(hexhold_test::Luminance(gold),
+                                                             hexhold_test::Luminance(backing)));
+        for (int x = static_cast<int>(reward.min.x); x < static_cast<int>(reward.Max().x); ++x) {
+            stray += OnBlend(win.At(x, y), backing, gold) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(stray, 0) << "pixels behind the reward that are neither its backing nor its text";
+    EXPECT_GE(contrast, 4.5f);
 }
 
 TEST_F(FightOnScreenTest, TheFailScreenInPortraitAndLandscape) {
