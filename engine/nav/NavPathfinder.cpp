@@ -9,6 +9,18 @@
 namespace engine {
 
 namespace {
+// Replaces `length` elements of v from `at` on with `count` others, moving only what lies behind.
+template <class T>
+void Splice(std::vector<T>& v, std::size_t at, std::size_t length, const T* with, std::size_t count) {
+    const auto pos = v.begin() + static_cast<std::ptrdiff_t>(at);
+    if (count > length) {
+        v.insert(pos + static_cast<std::ptrdiff_t>(length), with + length, with + count);
+    } else if (count < length) {
+        v.erase(pos + static_cast<std::ptrdiff_t>(count), pos + static_cast<std::ptrdiff_t>(length));
+    }
+    std::copy(with, with + std::min(count, length), v.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
 // Estimates are sums of distances, never negative, so their bit patterns order like their values: (estimate,
 // polygon) packs into one integer whose order is the lexicographic one, a strict total order. The pop order
 // is therefore fixed by the keys alone.
@@ -244,8 +256,8 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     if (count < 3) {
         return false;
     }
-    // The straightened path of the corridor, corner by corner, checking each corner as soon as the next one
-    // is known (the last corner is never flipped), so the walk stops at the first corner that flips. The
+    // The straightened path of the corridor, corner by corner, checking each corner as soon as it is known
+    // not to be the last one (which is never flipped), so the walk stops at the first corner that flips. The
     // portals up to the last flip are unchanged, so the walk goes on from the last corner found before them.
     const std::size_t maxCorners = count + 2;
     while (!marks_.empty() && (marks_.back().state.furthest > kept_ || marks_.back().corners >= maxCorners)) {
@@ -260,9 +272,16 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
         corners_.resize(marks_.back().corners);
         cornerIndices_.resize(marks_.back().corners);
     }
+    // A corner the funnel found is the last one only when the goal takes its place or the list is full;
+    // any other is followed by at least the goal.
     std::size_t checked = 0;
     auto flipped = [&] {
-        for (; checked + 1 < corners_.size(); ++checked) {
+        std::size_t known = corners_.empty() ? 0 : corners_.size() - 1;
+        if (!corners_.empty() && corners_.size() < maxCorners &&
+            !nav::SamePoint(nav::Flat(corners_.back()), nav::Flat(goal.position))) {
+            known = corners_.size();
+        }
+        for (; checked < known; ++checked) {
             if (FlipAt(mesh, checked, goal, corridor)) {
                 return true;
             }
@@ -301,7 +320,12 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     }
     corners_.push_back(goal.position);
     cornerIndices_.push_back(static_cast<std::uint32_t>(last));
-    return flipped();
+    for (; checked + 1 < corners_.size(); ++checked) {
+        if (FlipAt(mesh, checked, goal, corridor)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
@@ -366,18 +390,14 @@ bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& g
     if (!reached) {
         return false;
     }
-    shortened_.assign(corridor.begin(), corridor.begin() + static_cast<std::ptrdiff_t>(a));
-    shortened_.insert(shortened_.end(), ray_.begin(), ray_.end());
-    shortened_.insert(shortened_.end(), corridor.begin() + static_cast<std::ptrdiff_t>(b) + 1,
-                      corridor.end());
-    corridor.swap(shortened_);
-    // Portals joining the polygons kept before and after the new stretch stay as they are.
-    newPortals_.assign(portals_.begin(), portals_.begin() + static_cast<std::ptrdiff_t>(a));
+    // Polygons a..b become the ray (which starts at corridor[a] and ends at corridor[b]), portals a..b - 1
+    // the ones along it; the portals joining the polygons kept before and after stay as they are.
+    newPortals_.clear();
     for (std::size_t k = 0; k + 1 < ray_.size(); ++k) {
         newPortals_.push_back(PortalOrGoal(mesh, ray_[k], ray_[k + 1], goal.position));
     }
-    newPortals_.insert(newPortals_.end(), portals_.begin() + static_cast<std::ptrdiff_t>(b), portals_.end());
-    portals_.swap(newPortals_);
+    Splice(corridor, a, b - a + 1, ray_.data(), ray_.size());
+    Splice(portals_, a, b - a, newPortals_.data(), newPortals_.size());
     kept_ = a;
     return true;
 }
