@@ -10,6 +10,7 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
     height_ = 0;
     if (count == 0) {
         start_.assign(1, 0);
+        entries_.clear();
         return;
     }
     Vec2 lo = positions[0];
@@ -49,15 +50,10 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
     for (std::size_t c = 0; c < cells; ++c) {
         start_[c + 1] += start_[c];
     }
-    index_.resize(count);
-    positions_.resize(count);
-    radii_.resize(count);
+    entries_.resize(count);
     fill_.assign(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t k = fill_[cellOf_[i]]++;
-        index_[k] = static_cast<std::uint32_t>(i);
-        positions_[k] = positions[i];
-        radii_[k] = radii[i];
+        entries_[fill_[cellOf_[i]]++] = Entry{positions[i], radii[i], static_cast<std::uint32_t>(i)};
     }
 }
 

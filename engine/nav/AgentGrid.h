@@ -2,8 +2,8 @@
 // A uniform grid over agent positions in the ground plane, rebuilt every step. It covers the agents' bounding
 // box only (cells grow when the box is large for the number of agents, so memory follows the agent count).
 // Agents are filled in by a counting sort, so a cell holds its agents in index order, and cells are stored
-// row by row: the three cells of a row around a point are one contiguous run, copied with the agents'
-// positions and radii so that a query reads contiguous memory.
+// row by row: the three cells of a row around a point are one contiguous run of agents' positions and radii,
+// so that a query reads contiguous memory.
 #include <cstdint>
 #include <vector>
 
@@ -35,12 +35,23 @@ class AgentGrid {
             const std::size_t row = static_cast<std::size_t>(z) * static_cast<std::size_t>(width_);
             const std::uint32_t end = start_[row + static_cast<std::size_t>(x1) + 1];
             for (std::uint32_t k = start_[row + static_cast<std::size_t>(x0)]; k < end; ++k) {
-                visit(index_[k], positions_[k], radii_[k]);
+                const Entry& e = entries_[k];
+                visit(e.index, e.position, e.radius);
             }
         }
     }
 
+    // The agents cell by cell (row by row, then index): queries made in this order find what they read
+    // in the cache. Valid until the next Build.
+    std::size_t Count() const { return entries_.size(); }
+    std::uint32_t InCellOrder(std::size_t k) const { return entries_[k].index; }
+
   private:
+    struct Entry {
+        Vec2 position;
+        float radius;
+        std::uint32_t index;
+    };
     // The cell of an offset from the origin along an axis of `cells` cells; -1 or `cells` just outside.
     std::int32_t CellOf(float offset, std::int32_t cells) const {
         const float f = offset * inv_;
@@ -57,10 +68,7 @@ class AgentGrid {
     std::vector<std::uint32_t> start_;  // width_ * height_ + 1 offsets, row by row
     std::vector<std::uint32_t> fill_;
     std::vector<std::uint32_t> cellOf_;
-    // In cell order.
-    std::vector<std::uint32_t> index_;
-    std::vector<Vec2> positions_;
-    std::vector<float> radii_;
+    std::vector<Entry> entries_;  // in cell order
 };
 
 }  // namespace engine::nav

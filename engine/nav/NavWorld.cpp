@@ -566,7 +566,7 @@ void NavWorld::Simulate(float h) {
         const float r = std::isfinite(a->radius) ? std::max(a->radius, 0.0f) : 0.0f;
         maxRadius = std::max(maxRadius, r);
         const Vec2 p = Flat(a->location_.position);
-        sims_.push_back(Sim{a, p, p, Vec2(0.0f), r});
+        sims_.push_back(Sim{a, p, r});
         gridPositions_.push_back(p);
         gridRadii_.push_back(r);
     }
@@ -574,19 +574,22 @@ void NavWorld::Simulate(float h) {
     if (n == 0) {
         return;
     }
+    candidates_.resize(n);
+    displacements_.resize(n);
     const float sepFactor = std::max(settings_.separationRange, 1.0f);
     grid_.Build(gridPositions_.data(), gridRadii_.data(), n, std::max(2.0f * maxRadius * sepFactor, 1e-3f));
 
-    // Neighbours within separation range, nearest kMaxNeighbours at most, in index order. Candidates are
-    // (distance², index) packed into one key: distances are never negative, so the keys order like the
-    // pairs and the nearest ones are the same whatever order the grid visits them in.
-    neighbourStart_.assign(n + 1, 0);
-    neighbours_.clear();
+    // Neighbours within separation range, nearest kMaxNeighbours at most, in index order, in a fixed row of
+    // kMaxNeighbours per agent. Candidates are (distance², index) packed into one key: distances are never
+    // negative, so the keys order like the pairs and the nearest ones are the same whatever order the grid
+    // visits them in. Agents are queried cell by cell, so neighbouring queries share what they read.
+    neighbourCount_.assign(n, 0);
+    neighbours_.resize(n * kMaxNeighbours);
     nearScratch_.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        neighbourStart_[i] = static_cast<std::uint32_t>(neighbours_.size());
-        const Vec2 p = sims_[i].position;
-        const float ri = sims_[i].radius;
+    for (std::size_t order = 0; order < n; ++order) {
+        const std::uint32_t i = grid_.InCellOrder(order);
+        const Vec2 p = gridPositions_[i];
+        const float ri = gridRadii_[i];
         // Every candidate is written and only those in range are kept (no branch to mispredict in a crowd).
         std::uint64_t* near = nearScratch_.data();
         std::size_t found = 0;
@@ -604,13 +607,13 @@ void NavWorld::Simulate(float h) {
             kept = kMaxNeighbours;
         }
         // Index order, so the sums below do not depend on how the selection above arranged them.
-        const std::size_t at = neighbours_.size();
+        std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
         for (std::size_t k = 0; k < kept; ++k) {
-            neighbours_.push_back(static_cast<std::uint32_t>(near[k]));
+            row[k] = static_cast<std::uint32_t>(near[k]);
         }
-        std::sort(neighbours_.begin() + static_cast<std::ptrdiff_t>(at), neighbours_.end());
+        std::sort(row, row + kept);
+        neighbourCount_[i] = static_cast<std::uint8_t>(kept);
     }
-    neighbourStart_[n] = static_cast<std::uint32_t>(neighbours_.size());
 
     // Steering: follow the path, keep apart, change velocity within the acceleration.
     for (std::uint32_t i = 0; i < n; ++i) {
@@ -662,10 +665,11 @@ void NavWorld::Simulate(float h) {
         }
         // Separation from neighbours within range, stronger the closer they are.
         Vec2 push(0.0f);
-        for (std::uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) {
-            const std::uint32_t j = neighbours_[k];
-            const Vec2 d = s.position - sims_[j].position;
-            const float range = (s.radius + sims_[j].radius) * sepFactor;
+        const std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
+        for (std::uint32_t k = 0; k < neighbourCount_[i]; ++k) {
+            const std::uint32_t j = row[k];
+            const Vec2 d = s.position - gridPositions_[j];
+            const float range = (s.radius + gridRadii_[j]) * sepFactor;
             const float dist2 = LengthSq2(d);
             if (!(range > 0.0f) || dist2 >= range * range) {
                 continue;
@@ -680,18 +684,20 @@ void NavWorld::Simulate(float h) {
         if (!std::isfinite(a.steering_.x) || !std::isfinite(a.steering_.y)) {
             a.steering_ = Vec2(0.0f);
         }
-        s.candidate = s.position + a.steering_ * h;
+        candidates_[i] = s.position + a.steering_ * h;
     }
 
     // Push overlapping agents apart (each takes half of the overlap), a few passes.
     for (int pass = 0; pass < settings_.collisionIterations; ++pass) {
         for (std::uint32_t i = 0; i < n; ++i) {
-            Sim& s = sims_[i];
+            const Vec2 ci = candidates_[i];
+            const float ri = gridRadii_[i];
+            const std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
             Vec2 disp(0.0f);
-            for (std::uint32_t k = neighbourStart_[i]; k < neighbourStart_[i + 1]; ++k) {
-                const std::uint32_t j = neighbours_[k];
-                const Vec2 d = s.candidate - sims_[j].candidate;
-                const float reach = s.radius + sims_[j].radius;
+            for (std::uint32_t k = 0; k < neighbourCount_[i]; ++k) {
+                const std::uint32_t j = row[k];
+                const Vec2 d = ci - candidates_[j];
+                const float reach = ri + gridRadii_[j];
                 const float dist2 = LengthSq2(d);
                 if (dist2 >= reach * reach) {
                     continue;
@@ -700,17 +706,17 @@ void NavWorld::Simulate(float h) {
                 const Vec2 dir = dist > 1e-6f ? d / dist : TieDirection(i, j);
                 disp += dir * ((reach - dist) * 0.5f);
             }
-            s.displacement = ClampLength(disp, s.radius);
+            displacements_[i] = ClampLength(disp, ri);
         }
-        for (Sim& s : sims_) {
-            s.candidate += s.displacement;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            candidates_[i] += displacements_[i];
         }
     }
 
     // Move on the surface and keep the corridor in step with the polygon reached.
-    for (Sim& s : sims_) {
-        NavMeshAgent& a = *s.agent;
-        const Vec3 target(s.candidate.x, a.location_.position.y, s.candidate.y);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        NavMeshAgent& a = *sims_[i].agent;
+        const Vec3 target(candidates_[i].x, a.location_.position.y, candidates_[i].y);
         a.location_ = mesh.MoveAlongSurface(a.location_, target);
         if (!a.hasPath_ || a.corridor_.empty()) {
             continue;

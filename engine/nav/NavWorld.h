@@ -114,8 +114,6 @@ class NavWorld {
     struct Sim {
         NavMeshAgent* agent;
         Vec2 position;
-        Vec2 candidate;
-        Vec2 displacement;
         float radius;
     };
 
@@ -152,8 +150,10 @@ class NavWorld {
     std::vector<Sim> sims_;
     std::vector<Vec2> gridPositions_;
     std::vector<float> gridRadii_;
-    std::vector<std::uint32_t> neighbourStart_;
-    std::vector<std::uint32_t> neighbours_;
+    std::vector<Vec2> candidates_;     // where each agent would move, pushed apart in passes
+    std::vector<Vec2> displacements_;  // the push of the current pass
+    std::vector<std::uint8_t> neighbourCount_;
+    std::vector<std::uint32_t> neighbours_;  // kMaxNeighbours per agent
     std::vector<std::uint64_t> nearScratch_;
     std::vector<Vec3> corners_;
     nav::AgentGrid grid_;
