@@ -267,10 +267,12 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
         funnel_.Reset(start.position);
         corners_.clear();
         cornerIndices_.clear();
+        atWall_.clear();
     } else {
         funnel_ = marks_.back().state;
         corners_.resize(marks_.back().corners);
         cornerIndices_.resize(marks_.back().corners);
+        atWall_.resize(marks_.back().corners);
     }
     // A corner the funnel found is the last one only when the goal takes its place or the list is full;
     // any other is followed by at least the goal.
@@ -303,6 +305,7 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
         if (!nav::SamePoint(nav::Flat(corner), previous)) {
             corners_.push_back(corner);
             cornerIndices_.push_back(static_cast<std::uint32_t>(std::min(index, last)));
+            atWall_.push_back(0);
         }
         marks_.push_back(FunnelMark{funnel_, corners_.size()});
         if (flipped()) {
@@ -320,6 +323,7 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     }
     corners_.push_back(goal.position);
     cornerIndices_.push_back(static_cast<std::uint32_t>(last));
+    atWall_.push_back(0);
     for (; checked + 1 < corners_.size(); ++checked) {
         if (FlipAt(mesh, checked, goal, corridor)) {
             return true;
@@ -330,6 +334,9 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
 
 bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
                            std::vector<std::uint32_t>& corridor) {
+    if (atWall_[c] != 0) {
+        return false;
+    }
     // The corner is a corner of the polygon the path goes on into; find which.
     const std::uint32_t at = cornerIndices_[c];
     const NavMesh::Polygon& poly = mesh.GetPolygon(corridor[at]);
@@ -340,6 +347,8 @@ bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& g
         }
     }
     if (vertex == kNoPolygon || mesh.IsBoundaryVertex(vertex)) {
+        // That depends only on the corner and its polygon, which stay while the walk resumes behind them.
+        atWall_[c] = 1;
         return false;
     }
     auto holds = [&](std::size_t i) {

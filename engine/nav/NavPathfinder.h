@@ -64,6 +64,7 @@ class NavPathfinder {
     };
     std::vector<NavPortal> portals_;
     std::vector<NavPortal> newPortals_;
+    std::vector<std::uint8_t> atWall_;  // per corner of corners_: known to be at a wall (never flipped)
     std::vector<FunnelMark> marks_;
     nav::FunnelState funnel_;
     std::size_t kept_ = 0;  // corridor polygons before this index were left as they were by the last flip
