@@ -59,16 +59,27 @@ std::uint32_t NavPathfinder::PopOpen() {
     open_.pop_back();
     const std::size_t n = open_.size();
     if (n > 0) {
+        // The hole at the top goes down along the smaller children to a leaf, and the last key rises from
+        // there: the last key usually belongs near the bottom, so this compares about half as often.
         std::size_t i = 0;
-        for (std::size_t child = 1; child < n; child = 2 * i + 1) {
-            if (child + 1 < n && heap[child + 1] < heap[child]) {
-                ++child;
-            }
-            if (last <= heap[child]) {
-                break;
-            }
+        std::size_t child = 1;
+        while (child + 1 < n) {
+            child += heap[child + 1] < heap[child] ? 1 : 0;
             heap[i] = heap[child];
             i = child;
+            child = 2 * i + 1;
+        }
+        if (child < n) {
+            heap[i] = heap[child];
+            i = child;
+        }
+        while (i > 0) {
+            const std::size_t parent = (i - 1) / 2;
+            if (heap[parent] <= last) {
+                break;
+            }
+            heap[i] = heap[parent];
+            i = parent;
         }
         heap[i] = last;
     }
