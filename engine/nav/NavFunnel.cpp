@@ -87,17 +87,27 @@ bool StraightenCorridor(const NavMesh& mesh, Vec3 start, Vec3 goal, const std::u
         cornerIndices->clear();
     }
     const std::size_t portals = count == 0 ? 1 : count;
+    // The funnel goes back over portals after each corner: work each out once (on the stack for the
+    // corridors agents use).
+    constexpr std::size_t kLocal = 256;
+    NavPortal local[kLocal];
+    std::vector<NavPortal> heap;
+    NavPortal* known = local;
+    if (portals > kLocal) {
+        heap.resize(portals);
+        known = heap.data();
+    }
+    for (std::size_t i = 1; i < portals; ++i) {
+        if (!CorridorPortal(mesh, corridor[i - 1], corridor[i], clearance, known[i - 1])) {
+            // A broken corridor ends at the goal rather than walking through a wall.
+            known[i - 1].left = known[i - 1].right = goal;
+        }
+    }
     return Funnel(
         start, goal, portals, maxCorners, corners,
         [&](std::size_t i, Vec3& l, Vec3& r) {
-            NavPortal p;
-            if (CorridorPortal(mesh, corridor[i - 1], corridor[i], clearance, p)) {
-                l = p.left;
-                r = p.right;
-            } else {
-                // A broken corridor ends at the goal rather than walking through a wall.
-                l = r = goal;
-            }
+            l = known[i - 1].left;
+            r = known[i - 1].right;
         },
         [&](std::size_t index) {
             if (cornerIndices != nullptr) {
