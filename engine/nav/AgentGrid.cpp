@@ -22,7 +22,12 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
     // A hair over the range, so that rounding never puts two agents within range two cells apart.
     float size = (cellSize > 0.0f ? cellSize : 1.0f) * 1.0001f;
     const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
-    for (;;) {
+    if (!std::isfinite(hi.x - lo.x) || !std::isfinite(hi.y - lo.y)) {
+        // Not a box to lay cells over (positions should never be this): one cell holds everyone.
+        width_ = 1;
+        height_ = 1;
+    }
+    while (width_ == 0) {
         const double w = std::floor(static_cast<double>(hi.x - lo.x) / size) + 1.0;
         const double h = std::floor(static_cast<double>(hi.y - lo.y) / size) + 1.0;
         if (w * h <= cellLimit) {

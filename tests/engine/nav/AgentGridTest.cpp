@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace hexhold_test {
@@ -12,7 +13,8 @@ namespace {
 using engine::Vec2;
 
 // Every agent within `range` of a query point must be visited, once, whatever the layout: clustered crowds,
-// a few agents spread over a large box (the grid then grows its cells), and query points outside the box.
+// a few agents spread over a large box (the grid then grows its cells), query points outside the box, and a
+// box with no finite size.
 TEST(AgentGrid, VisitsEveryAgentWithinRangeOnce) {
     struct Case {
         const char* name;
@@ -41,6 +43,10 @@ TEST(AgentGrid, VisitsEveryAgentWithinRangeOnce) {
     }
     cases.push_back(Case{"one agent", {Vec2(2.0f, -1.0f)}});
     cases.push_back(Case{"all on one point", std::vector<Vec2>(20, Vec2(1.0f, 1.0f))});
+    // Not a position an agent can have, but the grid must still build (one cell) rather than hang.
+    cases.push_back(
+        Case{"a point at infinity",
+             {Vec2(0.0f, 0.0f), Vec2(0.5f, 0.0f), Vec2(std::numeric_limits<float>::infinity(), 0.0f)}});
 
     const float range = 0.9f;
     for (const Case& c : cases) {
