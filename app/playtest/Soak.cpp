@@ -41,15 +41,16 @@ std::string SoakAttempt::JsonLine() const {
 SoakOutcome RunSoak(const SoakOptions& options, const std::function<void(const SoakAttempt&)>& onAttempt) {
     SoakOutcome outcome;
     const int levels = options.lastLevel - options.firstLevel + 1;
-    std::vector<EngineCounters> afterReload;
-    std::vector<EngineCounters> afterClose;
+    CountCeiling afterReload(options.warmup);
+    CountCeiling afterClose(options.warmup);
+    // Once the reloaded scene has started it holds a level, which the attempt's result chose: readings are
+    // compared with the first one of the same level.
+    std::map<int, CountCeiling> afterStart;
+    // Reserved up front: the run's own bookkeeping must not show in the heap it measures.
     std::vector<std::int64_t> heap;
     std::vector<std::int64_t> resident;
-    std::vector<std::string> labels;
-    // Once the reloaded scene has started it holds a level, which the attempt's result chose: readings are
-    // compared with earlier ones of the same level only.
-    std::map<int, std::vector<EngineCounters>> afterStart;
-    std::map<int, std::vector<std::string>> afterStartLabels;
+    heap.reserve(static_cast<std::size_t>(options.attempts));
+    resident.reserve(static_cast<std::size_t>(options.attempts));
 
     auto memory = [&]() -> std::optional<std::string> {
         if (auto failed = CheckMemoryTrend(heap, options.warmup, Bytes(options.heapToleranceMb),
@@ -117,23 +118,17 @@ SoakOutcome RunSoak(const SoakOptions& options, const std::function<void(const S
             outcome.failure = label + ": the scene did not reload after the level";
             return outcome;
         }
-        labels.push_back(label);
-        afterReload.push_back(attempt.afterReload);
-        afterClose.push_back(attempt.afterClose);
         heap.push_back(attempt.afterClose.heapBytes);
         resident.push_back(attempt.afterClose.residentBytes);
         const int placed = attempt.result.result == "won" ? bot.firstLevel + 1 : bot.firstLevel;
-        afterStart[placed].push_back(attempt.afterStart);
-        afterStartLabels[placed].push_back(label);
-        std::optional<std::string> failed =
-            CheckCountGrowth(afterReload, options.warmup, "after the reload", labels);
-        if (!failed && i >= options.warmup) {
-            failed = CheckCountGrowth(afterStart[placed], 1,
-                                      "once the reloaded scene had started level " + std::to_string(placed),
-                                      afterStartLabels[placed]);
+        std::optional<std::string> failed = afterReload.Add(attempt.afterReload, "after the reload", label);
+        if (!failed) {
+            failed = afterStart.try_emplace(placed, 1).first->second.Add(
+                attempt.afterStart, "once the reloaded scene had started level " + std::to_string(placed),
+                label);
         }
         if (!failed) {
-            failed = CheckCountGrowth(afterClose, options.warmup, "after the program closed", labels);
+            failed = afterClose.Add(attempt.afterClose, "after the program closed", label);
         }
         if (!failed && (attempt.attempt % kMemoryCheckEvery == 0 || i + 1 == options.attempts)) {
             failed = memory();

@@ -20,25 +20,29 @@ std::string Megabytes(std::int64_t bytes) {
 
 }  // namespace
 
-std::optional<std::string> CheckCountGrowth(const std::vector<EngineCounters>& series, int warmup,
-                                            const std::string& where,
-                                            const std::vector<std::string>& labels) {
-    const std::size_t warm = static_cast<std::size_t>(std::max(warmup, 1));
-    if (series.size() <= warm) {
+std::optional<std::string> CountCeiling::Add(const EngineCounters& reading, const std::string& where,
+                                             const std::string& label) {
+    if (seen_++ < warmup_) {
+        for (const EngineCounters::Count& count : reading.counts) {
+            auto known = std::find_if(
+                ceilings_.begin(), ceilings_.end(),
+                [&](const EngineCounters::Count& c) { return std::string(c.name) == count.name; });
+            if (known == ceilings_.end()) {
+                ceilings_.push_back(count);
+            } else {
+                known->value = std::max(known->value, count.value);
+            }
+        }
         return std::nullopt;
     }
-    const EngineCounters& latest = series.back();
-    const std::size_t at = series.size() - 1;
-    for (const EngineCounters::Count& count : latest.counts) {
-        std::int64_t highest = -1;
-        for (std::size_t i = 0; i < warm; ++i) {
-            highest = std::max(highest, series[i].Get(count.name));
-        }
-        if (highest >= 0 && count.value > highest) {
-            return std::string(count.name) + " grew " + where + " of " +
-                   (at < labels.size() ? labels[at] : "attempt " + std::to_string(at + 1)) + ": " +
-                   std::to_string(count.value) + ", at most " + std::to_string(highest) + " in the first " +
-                   std::to_string(warm) + (warm == 1 ? " reading" : " readings") + " taken there";
+    for (const EngineCounters::Count& ceiling : ceilings_) {
+        const std::int64_t value = reading.Get(ceiling.name);
+        if (value > ceiling.value) {
+            return std::string(ceiling.name) + " grew " + where + " of " + label + ": " +
+                   std::to_string(value) + ", at most " + std::to_string(ceiling.value) +
+                   (warmup_ == 1 ? " in the first reading"
+                                 : " in the first " + std::to_string(warmup_) + " readings") +
+                   " taken there";
         }
     }
     return std::nullopt;

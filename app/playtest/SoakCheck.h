@@ -10,12 +10,22 @@
 
 namespace playtest {
 
-// `series` holds one reading per attempt so far, all taken at the same point of an attempt (`where`, such as
-// "after the reload"). After the first `warmup` readings, each count must stay at or below the highest it
-// reached during the warm-up; the message names the count, the attempt and both values. `labels[i]` names the
-// attempt of `series[i]` ("attempt 17 (level 2, seed 2)").
-std::optional<std::string> CheckCountGrowth(const std::vector<EngineCounters>& series, int warmup,
-                                            const std::string& where, const std::vector<std::string>& labels);
+// The readings of one point of an attempt (`where`, such as "after the reload"), attempt after attempt. The
+// first `warmup` readings set each count's ceiling, the highest it reached in them; a later reading above it
+// is a failure naming the count, the point, the attempt (`label`, such as "attempt 17 (level 2, seed 2)") and
+// both values. Only the ceilings are kept, so a long run's own bookkeeping does not grow with it.
+class CountCeiling {
+  public:
+    explicit CountCeiling(int warmup) : warmup_(warmup < 1 ? 1 : warmup) {}
+
+    std::optional<std::string> Add(const EngineCounters& reading, const std::string& where,
+                                   const std::string& label);
+
+  private:
+    int warmup_;
+    int seen_ = 0;
+    std::vector<EngineCounters::Count> ceilings_;
+};
 
 // `bytes` holds one memory reading per attempt (-1: unknown, skipped). After the warm-up the median of the
 // last third of the readings may exceed the median of the first third by at most `toleranceBytes`; it needs

@@ -12,15 +12,11 @@
 namespace playtest {
 namespace {
 
-std::vector<EngineCounters> Series(const std::vector<std::int64_t>& listeners) {
-    std::vector<EngineCounters> series;
-    for (std::int64_t value : listeners) {
-        EngineCounters counters;
-        counters.counts.push_back({"liveObjects", 35});
-        counters.counts.push_back({"signalListeners", value});
-        series.push_back(counters);
-    }
-    return series;
+EngineCounters Reading(std::int64_t listeners) {
+    EngineCounters counters;
+    counters.counts.push_back({"liveObjects", 35});
+    counters.counts.push_back({"signalListeners", listeners});
+    return counters;
 }
 
 TEST(SoakCheckTest, ACountMayNotPassWhatItReachedInTheWarmUp) {
@@ -39,17 +35,23 @@ TEST(SoakCheckTest, ACountMayNotPassWhatItReachedInTheWarmUp) {
          2,
          "signalListeners grew after the reload of attempt 4 (level 4, seed 1): 10, at most 9 in the first 2 "
          "readings taken there"},
+        {"against a single first reading",
+         {9, 10},
+         1,
+         "signalListeners grew after the reload of attempt 2 (level 2, seed 1): 10, at most 9 in the first "
+         "reading taken there"},
         {"not judged before the warm-up is over", {1, 5}, 2, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<EngineCounters> series = Series(c.listeners);
-        std::vector<std::string> labels;
-        for (std::size_t i = 0; i < series.size(); ++i) {
-            labels.push_back("attempt " + std::to_string(i + 1) + " (level " + std::to_string(i + 1) +
-                             ", seed 1)");
+        CountCeiling ceiling(c.warmup);
+        std::optional<std::string> failure;
+        for (std::size_t i = 0; i < c.listeners.size() && !failure; ++i) {
+            failure = ceiling.Add(
+                Reading(c.listeners[i]), "after the reload",
+                "attempt " + std::to_string(i + 1) + " (level " + std::to_string(i + 1) + ", seed 1)");
         }
-        EXPECT_EQ(CheckCountGrowth(series, c.warmup, "after the reload", labels), c.failure);
+        EXPECT_EQ(failure, c.failure);
     }
 }
 
