@@ -8,8 +8,11 @@
 #include "engine/gfx/MeshRenderer.h"
 #include "engine/scene_io/Assets.h"
 #include "engine/ui/RectTransform.h"
+#include "framework/Bootstrap.h"
+#include "framework/Store.h"
 #include "model/GameConfig.h"
 #include "model/OwnerPalette.h"
+#include "support/RefusingStore.h"
 
 namespace flow_test {
 namespace {
@@ -87,6 +90,27 @@ TEST_F(PaletteSwitchTest, ATapSwapsThePaletteKeepsItAndLeavesTheStartScreenUp) {
 TEST_F(PaletteSwitchTest, AStoredChoiceColoursTheBoardFromTheFirstFrame) {
     StartLevel(0, ETutorState::installHex, [this] { OwnerPalette::SetColorBlindSafe(store, true); });
     ExpectOwnersIn(true);
+}
+
+// A full browser storage: the choice holds for the run, the next level is drawn in it too, and the first save
+// that goes through (the player's record, here) keeps it.
+TEST_F(PaletteSwitchTest, ARefusedChoiceHoldsForTheRunAndIsKeptByTheNextSaveThatGoesThrough) {
+    hexhold_test::RefusingStore refusing;
+    Vantor::Tools::Store::Scope scope(refusing);
+    refusing.refuse = true;
+    StartLevel(0, ETutorState::installHex);
+    Tap(ButtonCentre());
+    Frame();
+    ASSERT_TRUE(Game().colorBlindPalette);
+    EXPECT_FALSE(refusing.HasKey(OwnerPalette::kKey));
+
+    StartLevel(0, ETutorState::installHex);
+    EXPECT_TRUE(Game().colorBlindPalette) << "the scene load read the refused choice back";
+    ExpectOwnersIn(true);
+
+    refusing.refuse = false;
+    Vantor::Bootstrap::Instance()->SaveGame();
+    EXPECT_EQ(refusing.GetInt(OwnerPalette::kKey, -1), 1);
 }
 
 }  // namespace
