@@ -79,6 +79,7 @@ class NavMeshAgent : public Component {
     std::vector<NavPortal> portals_;
     float portalRadius_ = 0.0f;
     std::uint32_t corridorFirst_ = 0;
+    std::uint32_t worldSlot_ = 0;  // index in the world's agent list
     std::uint64_t meshVersion_ = 0;
     bool placed_ = false;
     bool spawned_ = false;

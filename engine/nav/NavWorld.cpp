@@ -191,16 +191,24 @@ void NavWorld::SurfaceBuilt(NavSurface* surface, std::shared_ptr<const NavMesh> 
 }
 
 void NavWorld::AddAgent(NavMeshAgent* agent) {
+    agent->worldSlot_ = static_cast<std::uint32_t>(agents_.size());
     agents_.push_back(agent);
     ++liveAgents_;
 }
 
 void NavWorld::RemoveAgent(NavMeshAgent* agent) {
-    for (NavMeshAgent*& a : agents_) {
-        if (a == agent) {
-            a = nullptr;
-            --liveAgents_;
-            break;
+    // Its slot, kept up to date when the list is compacted, spares a search through thousands of agents.
+    const std::size_t slot = agent->worldSlot_;
+    if (slot < agents_.size() && agents_[slot] == agent) {
+        agents_[slot] = nullptr;
+        --liveAgents_;
+    } else {
+        for (NavMeshAgent*& a : agents_) {
+            if (a == agent) {
+                a = nullptr;
+                --liveAgents_;
+                break;
+            }
         }
     }
     DropIfUnused();
@@ -467,7 +475,14 @@ void NavWorld::Step(float dt) {
     }
     dt = std::min(dt, std::max(settings_.maxStep, 0.0f));
     stepping_ = true;
-    agents_.erase(std::remove(agents_.begin(), agents_.end(), nullptr), agents_.end());
+    std::size_t kept = 0;
+    for (NavMeshAgent* a : agents_) {
+        if (a != nullptr) {
+            a->worldSlot_ = static_cast<std::uint32_t>(kept);
+            agents_[kept++] = a;
+        }
+    }
+    agents_.resize(kept);
     time_ += dt;
     // Index loops: a transform watcher may add agents while we write positions.
     for (std::size_t i = 0; i < agents_.size(); ++i) {
