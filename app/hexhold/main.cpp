@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include "app/hexhold/CommandLine.h"
+#include "app/hexhold/FramesInFlight.h"
 #include "app/hexhold/StartupPhases.h"
 #include "app/playtest/ContentVersion.h"
 #include "app/playtest/Recording.h"
@@ -52,6 +53,7 @@ int RunReplay(const hexhold::CommandLine& line, platform::SdlPlatform& platform,
     bool reported = false;
     // The window's own events still need handling (closing it, resizing); they do not reach the game.
     engine::InputAccumulator windowEvents;
+    hexhold::FramesInFlight inFlight;
     while (!platform.QuitRequested()) {
         platform.Input().Pump(windowEvents);
         windowEvents.BuildFrame();
@@ -59,6 +61,7 @@ int RunReplay(const hexhold::CommandLine& line, platform::SdlPlatform& platform,
         const double wait = replay.NextFrameSeconds();
         if (replay.Step()) {
             platform.Present();
+            inFlight.Presented();
             const double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - started) /
                                    static_cast<double>(SDL_GetPerformanceFrequency());
             if (elapsed < wait) {
@@ -166,6 +169,7 @@ int Run(const hexhold::CommandLine& line) {
     }
 
     int frame = 0;
+    hexhold::FramesInFlight inFlight;
     while (!platform.QuitRequested()) {
         const Uint64 started = SDL_GetPerformanceCounter();
         clock.Set(playtest::TicksOf(systemClock.Now()));
@@ -200,6 +204,7 @@ int Run(const hexhold::CommandLine& line) {
             break;
         }
         platform.Present();
+        inFlight.Presented();
         if (!screenshot) {
             // At most 60 frames per second. Swapping waits for the display where vsync works; elsewhere
             // (offscreen, some drivers that accept the swap interval and ignore it) the loop would spin.
