@@ -283,6 +283,7 @@ int main(int argc, char** argv) {
     if (args.bot) {
         playtest::BotOptions options = args.botOptions;
         options.seed = args.seed;
+        options.contentRoot = args.content.string();
         try {
             playtest::PlayLevels(options, [](const playtest::LevelResult& level) {
                 std::cout << level.JsonLine() << std::endl;
