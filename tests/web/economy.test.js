@@ -6,28 +6,15 @@
 // moment go to build/web-test for a look.
 //
 //   node tests/web/economy.test.js [web build folder]   (default: build/web)
-const fs = require('fs');
 const path = require('path');
-const {serve} = require('./serve');
-const {launchBrowser, check, expect, run} = require('./harness');
+const {check, expect, run, webBuild, withSite, PHONE, phonePage, canvasToPage, frames} = require('./harness');
 
-const repo = path.resolve(__dirname, '..', '..');
-const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
-const site = path.join(build, 'app', 'hexhold-web', 'site');
-const outDir = path.join(repo, 'build', 'web-test');
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
-// The canvas is laid out on a 1080 x 1920 reference, scaled halfway between width and height.
-const REFERENCE = {width: 1080, height: 1920};
 // The medium-impact pattern of the browser platform (platform/web/VibrationPatterns.cpp).
 const MEDIUM = 20;
 
-function canvasScale() {
-  return Math.sqrt((PHONE.width / REFERENCE.width) * (PHONE.height / REFERENCE.height));
-}
-
 // The buy button's centre in CSS pixels: anchored at the bottom centre, 110 reference units up, 260 tall.
 function buyButton() {
-  return {x: PHONE.width / 2, y: PHONE.height - (110 + 130) * canvasScale()};
+  return canvasToPage(0, 110 + 130);
 }
 
 async function touch(cdp, type, points) {
@@ -37,40 +24,16 @@ async function touch(cdp, type, points) {
   });
 }
 
-async function waitFrames(page, count) {
-  const start = await page.evaluate(() => window.hexhold.frame());
-  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 20000});
-}
-
 async function main() {
-  if (!fs.existsSync(path.join(site, 'hexhold-web.wasm'))) {
-    throw new Error(`no ${path.join(site, 'hexhold-web.wasm')} (cmake --preset web && cmake --build --preset web)`);
-  }
-  fs.mkdirSync(outDir, {recursive: true});
-  const server = await serve(site);
-  const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchBrowser();
-  try {
-    const context = await browser.newContext({
-      viewport: {width: PHONE.width, height: PHONE.height},
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
-    await context.addInitScript(() => {
+  const {site, outDir} = webBuild();
+  await withSite(site, async (browser, base) => {
+    const {context, page, cdp, errors} = await phonePage(browser, (c) => c.addInitScript(() => {
       window.__vibrations = [];
       navigator.vibrate = (pattern) => {
         window.__vibrations.push(Array.isArray(pattern) ? pattern.slice() : [pattern]);
         return true;
       };
-    });
-    const page = await context.newPage();
-    const errors = [];
-    page.on('console', (m) => {
-      if (m.type() === 'error') errors.push(m.text());
-    });
-    page.on('pageerror', (e) => errors.push(String(e)));
-    const cdp = await context.newCDPSession(page);
+    }));
 
     await check('the game opens with the gem and money panels in the top band', async () => {
       await page.goto(`${base}/?scene=scenes/game`);
@@ -83,22 +46,22 @@ async function main() {
     await check('a finger drags a bought cell from the buy button onto the board and buys the slot', async () => {
       await touch(cdp, 'touchStart', [{x: PHONE.width / 2, y: PHONE.height * 0.45}]);
       await touch(cdp, 'touchEnd', []);
-      await waitFrames(page, 90);  // the glide into play, then the buy button shows
+      await frames(page, 90);  // the glide into play, then the buy button shows
       const before = await page.evaluate(() => window.__vibrations.length);
       const from = buyButton();
       await touch(cdp, 'touchStart', [from]);
-      await waitFrames(page, 2);
+      await frames(page, 2);
       // Towards the player's cells, left of the centre on the first level, in small steps.
       const to = {x: PHONE.width * 0.42, y: PHONE.height * 0.5};
       const steps = 12;
       for (let i = 1; i <= steps; ++i) {
         await touch(cdp, 'touchMove', [{x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps}]);
-        await waitFrames(page, 1);
+        await frames(page, 1);
       }
-      await waitFrames(page, 3);
+      await frames(page, 3);
       await page.screenshot({path: path.join(outDir, 'economy_drag.png')});
       await touch(cdp, 'touchEnd', []);
-      await waitFrames(page, 10);
+      await frames(page, 10);
       await page.screenshot({path: path.join(outDir, 'economy_bought.png')});
       const s = await page.evaluate(() => ({errors: window.hexhold.errors.slice(), vibrations: window.__vibrations.slice()}));
       expect(s.errors.length === 0 && errors.length === 0, `errors: ${s.errors.concat(errors).join(' | ')}`);
@@ -107,10 +70,7 @@ async function main() {
              `no purchase vibration after the drop; vibrations since the press: ${JSON.stringify(after)}`);
     });
     await context.close();
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 run(main);

@@ -11,10 +11,9 @@
 // Needs the web build (cmake --preset web && cmake --build --preset web) and chromium on PATH (or CHROMIUM=...).
 const fs = require('fs');
 const path = require('path');
-const {serve} = require('./serve');
 const {
-  launchBrowser, check, expect, run, webBuild, PHONE, phonePage, canvasToPage, frames, touch, photo, luminance,
-  contrast, whiteTextContrast, pixelsNear,
+  check, expect, run, webBuild, withSite, PHONE, phonePage, canvasToPage, frames, touch, photo, lightPixelCount,
+  luminance, contrast, whiteTextContrast, pixelsNear,
 } = require('./harness');
 
 // The buy button's centre in canvas units from the bottom centre (content/scenes/game.json, /Canvas/BuyHex).
@@ -61,14 +60,7 @@ let outDir = null;
 async function lightPixels(page, name) {
   const {image} = await photo(page, path.join(outDir, `first-launch-${name}.png`));
   shots[name] = image;
-  let light = 0;
-  for (let y = 0; y < image.height; y += 2) {
-    for (let x = 0; x < image.width; x += 2) {
-      const [r, g, b] = image.at(x, y);
-      if (r > 235 && g > 235 && b > 235) ++light;
-    }
-  }
-  return light;
+  return lightPixelCount(image);
 }
 
 const tutorialEvents = (page) =>
@@ -87,10 +79,7 @@ async function main() {
   const build = webBuild();
   outDir = build.outDir;
   const spots = levelOne(build.repo);
-  const server = await serve(build.site);
-  const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchBrowser();
-  try {
+  await withSite(build.site, async (browser, base) => {
     const {context, page, cdp, errors} = await phonePage(browser);
     const onPage = (p) => page.evaluate(([x, y, z]) => window.hexhold.worldToPage(x, y, z), p);
     // In device pixels, as the screenshots are.
@@ -185,10 +174,7 @@ async function main() {
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
     });
     await context.close();
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 run(main);

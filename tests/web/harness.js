@@ -6,6 +6,7 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {chromium} = require('playwright-core');
+const {serve} = require('./serve');
 
 // Chromium from CHROMIUM, else the first chromium on PATH; null when there is none.
 function findChromium() {
@@ -153,15 +154,21 @@ const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
 // The game's UI layout: 1080 x 1920 reference units, scaled halfway between matching the width and the height.
 const REFERENCE = {width: 1080, height: 1920, match: 0.5};
 
-// A new phone context and page, with a CDP session for raw touches; `errors` collects the page's errors and
-// console errors as they come.
-async function phonePage(browser) {
-  const context = await browser.newContext({
+// A new browser context sized and touching like the phone.
+function phoneContext(browser) {
+  return browser.newContext({
     viewport: {width: PHONE.width, height: PHONE.height},
     deviceScaleFactor: PHONE.deviceScaleFactor,
     isMobile: true,
     hasTouch: true,
   });
+}
+
+// A new phone context and page, with a CDP session for raw touches; `errors` collects the page's errors and
+// console errors as they come. `prepare(context)`, when given, runs before the page opens (init scripts).
+async function phonePage(browser, prepare) {
+  const context = await phoneContext(browser);
+  if (prepare) await prepare(context);
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   const errors = [];
@@ -208,6 +215,31 @@ async function photo(page, file) {
   const image = decodePng(await page.screenshot(file ? {path: file} : {}));
   const at = (point) => image.at(point.x * PHONE.deviceScaleFactor, point.y * PHONE.deviceScaleFactor);
   return {image, at};
+}
+
+// The near-white pixels of a screenshot (device pixels), counted on every other row and column.
+function lightPixelCount(image) {
+  let light = 0;
+  for (let y = 0; y < image.height; y += 2) {
+    for (let x = 0; x < image.width; x += 2) {
+      const [r, g, b] = image.at(x, y);
+      if (r > 235 && g > 235 && b > 235) ++light;
+    }
+  }
+  return light;
+}
+
+// Serves `site` on a free local port and runs `body(browser, base)` in a headless Chromium, closing both after.
+async function withSite(site, body) {
+  const server = await serve(site);
+  const base = `http://127.0.0.1:${server.address().port}`;
+  const browser = await launchBrowser();
+  try {
+    await body(browser, base);
+  } finally {
+    await browser.close();
+    server.close();
+  }
 }
 
 // Reading a screenshot as a player's eye does (device pixels): relative luminance and WCAG contrast, white text
@@ -257,6 +289,6 @@ function pixelsNear(image, box, colour, tolerance) {
 
 module.exports = {
   luminance, contrast, difference, whiteTextContrast, pixelsNear,
-  findChromium, launchBrowser, check, expect, run, decodePng, webBuild, PHONE, REFERENCE, phonePage, canvasScale,
-  canvasToPage, frames, touch, photo,
+  findChromium, launchBrowser, check, expect, run, decodePng, webBuild, withSite, PHONE, REFERENCE, phoneContext,
+  phonePage, canvasScale, canvasToPage, frames, touch, photo, lightPixelCount,
 };

@@ -9,8 +9,7 @@
 //
 // Needs the web build (cmake --preset web && cmake --build --preset web) and chromium on PATH (or CHROMIUM=...).
 const path = require('path');
-const {serve} = require('./serve');
-const {launchBrowser, check, expect, run, webBuild, PHONE, phonePage, frames, photo, pixelsNear} = require('./harness');
+const {check, expect, run, webBuild, withSite, PHONE, phonePage, frames, photo, pixelsNear} = require('./harness');
 
 // A notched phone's insets, CSS pixels.
 const NOTCH = {top: 47, bottom: 34, left: 0, right: 0};
@@ -38,10 +37,7 @@ async function openGame(browser, base, insets) {
 
 async function main() {
   const build = webBuild();
-  const server = await serve(build.site);
-  const base = `http://127.0.0.1:${server.address().port}`;
-  const browser = await launchBrowser();
-  try {
+  await withSite(build.site, async (browser, base) => {
     await check('without insets the HUD sits in what would be the notch\'s band', async () => {
       const {context, page} = await openGame(browser, base, null);
       const {image} = await photo(page, path.join(build.outDir, 'safe-area-none.png'));
@@ -80,10 +76,7 @@ async function main() {
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
       await context.close();
     });
-  } finally {
-    await browser.close();
-    server.close();
-  }
+  });
 }
 
 run(main);

@@ -13,29 +13,17 @@ const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const {serve} = require('./serve');
-const {launchBrowser, check, expect, run, decodePng} = require('./harness');
+const {launchBrowser, check, expect, run, decodePng, webBuild, PHONE, phoneContext, frames, photo, lightPixelCount} =
+    require('./harness');
 
-const repo = path.resolve(__dirname, '..', '..');
-const build = path.resolve(process.argv[2] || path.join(repo, 'build', 'web'));
-const site = path.join(build, 'app', 'hexhold-web', 'site');
-const outDir = path.join(repo, 'build', 'web-test');
-const PHONE = {width: 390, height: 844, deviceScaleFactor: 2};
-
-async function waitFrames(page, count) {
-  const start = await page.evaluate(() => window.hexhold.frame());
-  await page.waitForFunction((n) => window.hexhold.frame() >= n, start + count, {timeout: 30000});
-}
+// The web build's folders, set when the test starts.
+let repo = null;
+let site = null;
+let outDir = null;
 
 async function lightPixels(page, name) {
-  const image = decodePng(await page.screenshot({path: path.join(outDir, `webapp-${name}.png`)}));
-  let light = 0;
-  for (let y = 0; y < image.height; y += 2) {
-    for (let x = 0; x < image.width; x += 2) {
-      const [r, g, b] = image.at(x, y);
-      if (r > 235 && g > 235 && b > 235) ++light;
-    }
-  }
-  return light;
+  const {image} = await photo(page, path.join(outDir, `webapp-${name}.png`));
+  return lightPixelCount(image);
 }
 
 function closeServer(server) {
@@ -60,12 +48,7 @@ function nextBuild() {
 // Where the page's start goes, printed (not checked: the machine's load decides): a first visit over the local
 // server, then a visit from the service worker's cache.
 async function timeToFirstFrame(browser, base) {
-  const context = await browser.newContext({
-    viewport: {width: PHONE.width, height: PHONE.height},
-    deviceScaleFactor: PHONE.deviceScaleFactor,
-    isMobile: true,
-    hasTouch: true,
-  });
+  const context = await phoneContext(browser);
   const page = await context.newPage();
   for (const visit of ['first visit', 'from the cache']) {
     if (visit === 'first visit') await page.goto(`${base}/`);
@@ -89,22 +72,17 @@ async function timeToFirstFrame(browser, base) {
 const cacheNames = (page) => page.evaluate(() => caches.keys());
 
 async function main() {
+  ({repo, site, outDir} = webBuild());
   if (!fs.existsSync(path.join(site, 'sw.js'))) {
     throw new Error(`no ${path.join(site, 'sw.js')} (cmake --preset web && cmake --build --preset web)`);
   }
-  fs.mkdirSync(outDir, {recursive: true});
   const buildId = fs.readFileSync(path.join(site, 'build-id.txt'), 'utf8').trim();
   let server = await serve(site);
   const port = server.address().port;
   const base = `http://127.0.0.1:${port}`;
   const browser = await launchBrowser();
   try {
-    const context = await browser.newContext({
-      viewport: {width: PHONE.width, height: PHONE.height},
-      deviceScaleFactor: PHONE.deviceScaleFactor,
-      isMobile: true,
-      hasTouch: true,
-    });
+    const context = await phoneContext(browser);
     let page = await context.newPage();
     const errors = [];
     const watch = (p) => {
@@ -201,7 +179,7 @@ async function main() {
       const after = await lightPixels(page, '3-offline-playing');
       // The tap started the level: the tutorial's hand shows.
       expect(after - before > 800, `the hand added ${after - before} light pixels (${before} -> ${after})`);
-      await waitFrames(page, 10);
+      await frames(page, 10);
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
     });
 
