@@ -39,7 +39,28 @@ PlayerData Progress() {
 // Progress() as the first release stores it. A later release must keep reading this text.
 constexpr const char* kStoredByFirstRelease = "AQEAAAAABQAAAAAAUJpEBwAAAAwAAAADAAAAAgAAAAEAAAA=";
 
-class SaveTest : public FrameworkFixture {};
+class SaveTest : public FrameworkFixture {
+  protected:
+    // The game's start-up over whatever the store holds, run through its first frame.
+    Vantor::Bootstrap* StartGame() {
+        Vantor::Bootstrap* bootstrap = nullptr;
+        {
+            engine::Scene::BuildScope build(scene);
+            bootstrap = MakeFramework({Vantor::GameStateID::Game});
+            MakeState("State", Vantor::GameStateID::Game);
+            build.Commit();
+        }
+        Frame();
+        return bootstrap;
+    }
+
+    // A scene reload: every object goes and the game starts again.
+    Vantor::Bootstrap* ReloadGame() {
+        scene.Clear(false);
+        scene.CollectGarbage();
+        return StartGame();
+    }
+};
 
 TEST_F(SaveTest, ARecordSurvivesASaveAndALoadFieldByField) {
     const PlayerData saved = Progress();
@@ -118,14 +139,7 @@ TEST_P(UnreadableEntryTest, FallsBackToTheDefaults) {
 // The game's own start-up and saves: the unreadable text survives under a second key, copied once.
 TEST_P(UnreadableEntryTest, TheInstallerKeepsItUnderASecondKeyBeforeTheFirstSaveReplacesIt) {
     store.SetString("saveKey", GetParam().text);
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
     ASSERT_EQ(Logged(engine::LogLevel::Warning).size(), 1u);
     EXPECT_NE(Logged(engine::LogLevel::Warning)[0].find("'saveKey.unreadable'"), std::string::npos)
@@ -161,14 +175,7 @@ TEST_F(SaveTest, AnIntegerEntryUnderTheKeyIsUnreadableToo) {
 
 TEST_F(SaveTest, TheInstallerLoadsTheStoredRecordAndWritesItOnEverySave) {
     SaveExtension::Save(Progress(), "saveKey");
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     ASSERT_NE(bootstrap->PlayerData(), nullptr);
     EXPECT_TRUE(*bootstrap->PlayerData() == Progress());
     EXPECT_EQ(bootstrap->gameObject()->GetComponent<Vantor::PlayerDataInstaller>()->data(),
@@ -186,14 +193,7 @@ TEST_F(SaveTest, ASaveTheStoreRefusesIsReportedOnceKeepsTheStoredRecordAndTheNex
     Vantor::Tools::Store::Scope scope(refusing);
     SaveExtension::Save(Progress(), "saveKey", refusing);
     const std::string before = refusing.GetString("saveKey", "");
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     refusing.refuse = true;
     bootstrap->PlayerData()->money = 1.0f;
     EXPECT_NO_THROW(bootstrap->SaveGame());
@@ -216,14 +216,7 @@ TEST_F(SaveTest, AnUnreadableEntryIsNotReplacedWhileItsCopyCannotBeWritten) {
     hexhold_test::RefusingStore refusing;
     Vantor::Tools::Store::Scope scope(refusing);
     refusing.SetString("saveKey", "damaged");
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     refusing.refuse = true;
     bootstrap->SaveGame();
     EXPECT_EQ(refusing.GetString("saveKey", ""), "damaged");
@@ -242,21 +235,7 @@ TEST_F(SaveTest, ARecordTheStoreRefusedOutlivesASceneReloadUntilASaveGoesThrough
     Vantor::Tools::Store::Scope scope(refusing);
     SaveExtension::Save(Progress(), "saveKey", refusing);
     const std::string before = refusing.GetString("saveKey", "");
-    auto start = [this] {
-        Vantor::Bootstrap* bootstrap = nullptr;
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-        Frame();
-        return bootstrap;
-    };
-    auto reload = [&] {
-        scene.Clear(false);
-        scene.CollectGarbage();
-        return start();
-    };
-    Vantor::Bootstrap* bootstrap = start();
+    Vantor::Bootstrap* bootstrap = StartGame();
     refusing.refuse = true;
     bootstrap->PlayerData()->money = 1.0f;
     bootstrap->PlayerData()->level = 9;
@@ -264,7 +243,7 @@ TEST_F(SaveTest, ARecordTheStoreRefusedOutlivesASceneReloadUntilASaveGoesThrough
     ASSERT_EQ(refusing.GetString("saveKey", ""), before);
 
     for (int reloads = 0; reloads < 2; ++reloads) {
-        bootstrap = reload();
+        bootstrap = ReloadGame();
         EXPECT_EQ(bootstrap->PlayerData()->money, 1.0f) << "reload " << reloads;
         EXPECT_EQ(bootstrap->PlayerData()->level, 9) << "reload " << reloads;
         bootstrap->SaveGame();
@@ -280,7 +259,7 @@ TEST_F(SaveTest, ARecordTheStoreRefusedOutlivesASceneReloadUntilASaveGoesThrough
 
     // Saved: the store is what the next reload reads again.
     refusing.SetString("saveKey", before);
-    EXPECT_TRUE(*reload()->PlayerData() == Progress());
+    EXPECT_TRUE(*ReloadGame()->PlayerData() == Progress());
 }
 
 // The unreadable entry is still put aside when the first save that goes through comes after a reload.
@@ -288,22 +267,11 @@ TEST_F(SaveTest, AnUnreadableEntryIsKeptAsideWhenItsFirstSaveSucceedsOnlyAfterAR
     hexhold_test::RefusingStore refusing;
     Vantor::Tools::Store::Scope scope(refusing);
     refusing.SetString("saveKey", "damaged");
-    auto start = [this] {
-        Vantor::Bootstrap* bootstrap = nullptr;
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-        Frame();
-        return bootstrap;
-    };
-    Vantor::Bootstrap* bootstrap = start();
+    Vantor::Bootstrap* bootstrap = StartGame();
     refusing.refuse = true;
     bootstrap->PlayerData()->money = 2.0f;
     bootstrap->SaveGame();
-    scene.Clear(false);
-    scene.CollectGarbage();
-    bootstrap = start();
+    bootstrap = ReloadGame();
     refusing.refuse = false;
     bootstrap->SaveGame();
     EXPECT_EQ(refusing.GetString("saveKey.unreadable", "absent"), "damaged");
@@ -313,14 +281,7 @@ TEST_F(SaveTest, AnUnreadableEntryIsKeptAsideWhenItsFirstSaveSucceedsOnlyAfterAR
 // A number where the record's text belongs is put aside as that number's text, not as empty text.
 TEST_F(SaveTest, ANumberUnderTheKeyIsKeptAsideAsItsOwnText) {
     store.SetInt("saveKey", -42);
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
     bootstrap->SaveGame();
     EXPECT_EQ(store.GetString("saveKey.unreadable", "absent"), "-42");
@@ -349,14 +310,7 @@ TEST_F(SaveTest, ARefusedNumberIsReportedOnceReadBackAndWrittenByTheNextSaveThat
 }
 
 TEST_F(SaveTest, WithAnEmptyStoreStartUpUsesTheDefaultsAndWritesNothing) {
-    Vantor::Bootstrap* bootstrap = nullptr;
-    {
-        engine::Scene::BuildScope build(scene);
-        bootstrap = MakeFramework({Vantor::GameStateID::Game});
-        MakeState("State", Vantor::GameStateID::Game);
-        build.Commit();
-    }
-    Frame();
+    Vantor::Bootstrap* bootstrap = StartGame();
     EXPECT_TRUE(*bootstrap->PlayerData() == PlayerData());
     EXPECT_EQ(store.Size(), 0u);
 }

@@ -29,6 +29,24 @@ std::vector<std::string> ValidateChanged(const std::filesystem::path& source, co
     return ValidateFile(file, ValidateOptions{ContentRoot(), true});
 }
 
+// Each case alone on a copy of `source`: a sound file stays without problems, otherwise exactly one problem
+// names the file and gives the expected reason.
+void ExpectOutcomes(const std::filesystem::path& source, const std::string& fileName,
+                    const std::vector<TuningCase>& cases) {
+    for (const TuningCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file;
+        const std::vector<std::string> problems = ValidateChanged(source, fileName, c.change, file);
+        if (c.problem.empty()) {
+            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
+        EXPECT_EQ(problems[0].rfind(file + ": ", 0), 0u) << problems[0];
+        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
+    }
+}
+
 TEST(Tuning, LevelValuesThatCannotBeMeantAreRefusedAndMeaningfulOnesKept) {
     auto settings = [](Json& l) -> Json& { return l["components"][0]["levelSettings"][0]; };
     auto cell = [](Json& l) -> Json& { return l["children"][5]["set"]["HexComponent"]; };
@@ -49,19 +67,7 @@ TEST(Tuning, LevelValuesThatCannotBeMeantAreRefusedAndMeaningfulOnesKept) {
         {"chance below 1 never acts", [&](Json& l) { settings(l)["winAttackChance"] = 0; }, ""},
         {"cap of 0", [&](Json& l) { cell(l)["maxPeopleCount"] = 0; }, ""},
     };
-    for (const TuningCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string file;
-        const std::vector<std::string> problems =
-            ValidateChanged(Fixture("valid.json"), "level_99.json", c.change, file);
-        if (c.problem.empty()) {
-            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
-        EXPECT_EQ(problems[0].rfind(file + ": ", 0), 0u) << problems[0];
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-    }
+    ExpectOutcomes(Fixture("valid.json"), "level_99.json", cases);
 }
 
 TEST(Tuning, TheGameConfigurationNeedsItsTablesAndSensibleValues) {
@@ -81,18 +87,7 @@ TEST(Tuning, TheGameConfigurationNeedsItsTablesAndSensibleValues) {
         {"empty owner table", [](Json& c) { c["fields"]["hexSettings"] = Json::array(); },
          "fields.hexSettings has 0 entries: it needs one per owner (6)"},
     };
-    for (const TuningCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string file;
-        const std::vector<std::string> problems = ValidateChanged(config, "game_config.json", c.change, file);
-        if (c.problem.empty()) {
-            EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-            continue;
-        }
-        ASSERT_EQ(problems.size(), 1u) << ::testing::PrintToString(problems);
-        EXPECT_EQ(problems[0].rfind(file + ": ", 0), 0u) << problems[0];
-        EXPECT_NE(problems[0].find(c.problem), std::string::npos) << problems[0];
-    }
+    ExpectOutcomes(config, "game_config.json", cases);
 }
 
 }  // namespace
