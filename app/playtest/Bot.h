@@ -8,8 +8,8 @@
 // it attacks a neighbouring opponent cell one or two cells outnumber, and otherwise gathers units from cells
 // away from the front into cells on it. With upgrades on it taps the start screen's upgrade buttons, cheapest
 // first by their cost labels, while one is not covered as unaffordable or maxed. It starts each level from
-// the start screen, follows the tutorial's steps (placing, attacking, panning, zooming) as they come, and goes
-// on through the result screen's button.
+// the start screen, follows the tutorial's steps (placing, attacking, panning, zooming) as they come, and
+// goes on through the result screen's button.
 #include <cstdint>
 #include <functional>
 #include <string>
