@@ -13,6 +13,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSource.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/nav/NearestNeighbours.h"
 
 namespace engine {
 
@@ -64,9 +65,18 @@ bool SteeringCorner(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t
         if (nav::SamePoint(Flat(c), Flat(start))) {
             continue;  // not a corner of the path
         }
-        if (LengthSq2(Flat(c) - Flat(start)) < kCornerEpsilon * kCornerEpsilon ||
-            nav::SamePoint(Flat(c), Flat(goal))) {
+        if (LengthSq2(Flat(c) - Flat(start)) < kCornerEpsilon * kCornerEpsilon) {
             return false;
+        }
+        if (nav::SamePoint(Flat(c), Flat(goal))) {
+            if (index != count + 1) {
+                return false;
+            }
+            // The apex moved onto the goal point itself (its last "portal"): nothing lies beyond it, so the
+            // two-corner straightening would end with the goal alone. Most paths end this way.
+            corner = goal;
+            isEnd = true;
+            return true;
         }
         corner = c;
         isEnd = false;
@@ -600,34 +610,29 @@ void NavWorld::Simulate(float h) {
     // visits them in. Agents are queried cell by cell, so neighbouring queries share what they read.
     neighbourCount_.assign(n, 0);
     neighbours_.resize(n * kMaxNeighbours);
-    nearScratch_.resize(n);
+    nearDistance_.resize(n);
+    nearIndex_.resize(n);
+    selectedScratch_.resize(kMaxNeighbours + 1);
     for (std::size_t order = 0; order < n; ++order) {
         const std::uint32_t i = grid_.InCellOrder(order);
         const Vec2 p = gridPositions_[i];
         const float ri = gridRadii_[i];
         // Every candidate is written and only those in range are kept (no branch to mispredict in a crowd).
-        std::uint64_t* near = nearScratch_.data();
+        std::uint32_t* nearDistance = nearDistance_.data();
+        std::uint32_t* nearIndex = nearIndex_.data();
         std::size_t found = 0;
         grid_.ForNear(p, [&](std::uint32_t j, Vec2 pj, float rj) {
             const float range = (ri + rj) * sepFactor;
             const float d2 = LengthSq2(pj - p);
             std::uint32_t bits = 0;
             std::memcpy(&bits, &d2, sizeof bits);
-            near[found] = (static_cast<std::uint64_t>(bits) << 32) | j;
+            nearDistance[found] = bits;
+            nearIndex[found] = j;
             found += static_cast<std::size_t>((d2 < range * range) & (j != i));
         });
-        std::size_t kept = found;
-        if (kept > kMaxNeighbours) {
-            std::nth_element(near, near + kMaxNeighbours, near + found);
-            kept = kMaxNeighbours;
-        }
-        // Index order, so the sums below do not depend on how the selection above arranged them.
         std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
-        for (std::size_t k = 0; k < kept; ++k) {
-            row[k] = static_cast<std::uint32_t>(near[k]);
-        }
-        std::sort(row, row + kept);
-        neighbourCount_[i] = static_cast<std::uint8_t>(kept);
+        neighbourCount_[i] = static_cast<std::uint8_t>(nav::NearestInIndexOrder(
+            nearDistance, nearIndex, found, kMaxNeighbours, selectedScratch_.data(), row));
     }
 
     // Steering: follow the path, keep apart, change velocity within the acceleration.

@@ -153,8 +153,10 @@ class NavWorld {
     std::vector<Vec2> candidates_;     // where each agent would move, pushed apart in passes
     std::vector<Vec2> displacements_;  // the push of the current pass
     std::vector<std::uint8_t> neighbourCount_;
-    std::vector<std::uint32_t> neighbours_;  // kMaxNeighbours per agent
-    std::vector<std::uint64_t> nearScratch_;
+    std::vector<std::uint32_t> neighbours_;    // kMaxNeighbours per agent
+    std::vector<std::uint32_t> nearDistance_;  // bits of the distance² of each candidate (never negative)
+    std::vector<std::uint32_t> nearIndex_;
+    std::vector<std::uint32_t> selectedScratch_;
     std::vector<Vec3> corners_;
     nav::AgentGrid grid_;
 };
