@@ -87,6 +87,25 @@ bool SteeringCorner(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t
     return true;
 }
 
+// The loops over agents read each agent's component, object and transform, scattered over the heap; in a
+// large crowd they are not in the cache by the next loop. Each loop asks for what it reads a few agents ahead
+// (only a hint: nothing is read through it, so it may point anywhere).
+constexpr std::size_t kAhead = 6;
+
+inline void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(p);
+#endif
+}
+
+template <class T>
+void PrefetchObject(const T* object) {
+    const char* p = reinterpret_cast<const char*>(object);
+    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
+        Prefetch(p + offset);
+    }
+}
+
 Vec2 ClampLength(Vec2 v, float maxLength) {
     const float len2 = LengthSq2(v);
     if (len2 > maxLength * maxLength && len2 > 0.0f) {
@@ -494,10 +513,17 @@ void NavWorld::Step(float dt) {
     }
     agents_.resize(kept);
     time_ += dt;
-    // Index loops: a transform watcher may add agents while we write positions.
+    // Whether an agent takes part is decided once per step, here. Index loops: a transform watcher may add
+    // agents while we place them.
+    active_.assign(agents_.size(), 0);
     for (std::size_t i = 0; i < agents_.size(); ++i) {
+        if (active_.size() < agents_.size()) {
+            active_.resize(agents_.size(), 0);
+        }
+        PrefetchAhead(i);
         NavMeshAgent* a = agents_[i];
         if (a != nullptr && a->IsActiveAndEnabled()) {
+            active_[i] = 1;
             Sync(*a);
             if (agents_[i] == a) {
                 a->stepStart_ = a->location_.position;
@@ -512,9 +538,11 @@ void NavWorld::Step(float dt) {
             Simulate(h);
         }
     }
-    for (std::size_t i = 0; i < agents_.size(); ++i) {
+    // Agents a watcher adds while positions are written are written from the next step on.
+    for (std::size_t i = 0; i < active_.size(); ++i) {
+        PrefetchAhead(i);
         NavMeshAgent* a = agents_[i];
-        if (a != nullptr && a->IsActiveAndEnabled() && a->placed_) {
+        if (a != nullptr && active_[i] != 0 && a->placed_ && a->IsAlive()) {
             WriteTransform(*a, dt);
         }
     }
@@ -527,6 +555,26 @@ void NavWorld::Step(float dt) {
     if (dropAfterStep_) {
         dropAfterStep_ = false;
         DropIfUnused();  // may destroy this; nothing may follow
+    }
+}
+
+void NavWorld::PrefetchAhead(std::size_t i) const {
+    // Three loads deep: the agent, then its object, then its transform, each asked for when the one before
+    // has had time to arrive.
+    if (i + 3 * kAhead < agents_.size()) {
+        PrefetchObject(agents_[i + 3 * kAhead]);
+    }
+    if (i + 2 * kAhead < agents_.size()) {
+        if (const NavMeshAgent* a = agents_[i + 2 * kAhead]) {
+            PrefetchObject(a->gameObject());
+        }
+    }
+    if (i + kAhead < agents_.size()) {
+        if (const NavMeshAgent* a = agents_[i + kAhead]) {
+            if (const GameObject* go = a->gameObject()) {
+                PrefetchObject(go->transform());
+            }
+        }
     }
 }
 
@@ -584,14 +632,17 @@ void NavWorld::Simulate(float h) {
     gridPositions_.clear();
     gridRadii_.clear();
     float maxRadius = 0.0f;
-    for (NavMeshAgent* a : agents_) {
-        if (a == nullptr || !a->placed_ || a->meshVersion_ != meshVersion_ || !a->IsActiveAndEnabled()) {
+    for (std::size_t slot = 0; slot < active_.size(); ++slot) {
+        NavMeshAgent* a = agents_[slot];
+        if (a == nullptr || active_[slot] == 0 || !a->placed_ || a->meshVersion_ != meshVersion_ ||
+            !a->IsAlive()) {
             continue;
         }
         const float r = std::isfinite(a->radius) ? std::max(a->radius, 0.0f) : 0.0f;
         maxRadius = std::max(maxRadius, r);
         const Vec2 p = Flat(a->location_.position);
-        sims_.push_back(Sim{a, p, r});
+        sims_.push_back(
+            Sim{a, p, r, a->portals_.data() + a->corridorFirst_, a->corridor_.data() + a->corridorFirst_});
         gridPositions_.push_back(p);
         gridRadii_.push_back(r);
     }
@@ -637,6 +688,12 @@ void NavWorld::Simulate(float h) {
 
     // Steering: follow the path, keep apart, change velocity within the acceleration.
     for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            PrefetchObject(sims_[i + 2 * kAhead].agent);
+        }
+        if (i + kAhead < n) {
+            Prefetch(sims_[i + kAhead].portals);
+        }
         Sim& s = sims_[i];
         NavMeshAgent& a = *s.agent;
         const float speed = std::isfinite(a.speed) ? std::max(a.speed, 0.0f) : 0.0f;
@@ -735,6 +792,12 @@ void NavWorld::Simulate(float h) {
 
     // Move on the surface and keep the corridor in step with the polygon reached.
     for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            PrefetchObject(sims_[i + 2 * kAhead].agent);
+        }
+        if (i + kAhead < n) {
+            Prefetch(sims_[i + kAhead].corridor);
+        }
         NavMeshAgent& a = *sims_[i].agent;
         const Vec3 target(candidates_[i].x, a.location_.position.y, candidates_[i].y);
         a.location_ = mesh.MoveAlongSurface(a.location_, target);

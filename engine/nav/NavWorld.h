@@ -97,6 +97,7 @@ class NavWorld {
     bool Plan(NavMeshAgent& agent);
     void RebuildPortals(NavMeshAgent& agent) const;
     void WriteTransform(NavMeshAgent& agent, float dt);
+    void PrefetchAhead(std::size_t i) const;
     float Remaining(const NavMeshAgent& agent, std::vector<Vec3>* corners) const;
     void Simulate(float h);
 
@@ -115,6 +116,9 @@ class NavWorld {
         NavMeshAgent* agent;
         Vec2 position;
         float radius;
+        // Where the agent's portals and corridor start when the step began, to load them ahead.
+        const NavPortal* portals;
+        const std::uint32_t* corridor;
     };
 
     Scene* scene_;
@@ -147,6 +151,7 @@ class NavWorld {
     std::vector<NavMeshSource*> activeSources_;
 
     // Step scratch.
+    std::vector<std::uint8_t> active_;  // per agent slot: active and enabled when the step began
     std::vector<Sim> sims_;
     std::vector<Vec2> gridPositions_;
     std::vector<float> gridRadii_;
