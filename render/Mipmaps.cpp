@@ -40,19 +40,34 @@ std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& texels, i
     return half;
 }
 
+std::vector<std::vector<std::uint8_t>> SmallerMipLevels(const std::vector<std::uint8_t>& texels, int width,
+                                                        int height, int channels) {
+    std::vector<std::vector<std::uint8_t>> levels;
+    const std::vector<std::uint8_t>* above = &texels;
+    while (width > 1 || height > 1) {
+        levels.push_back(HalveTexels(*above, width, height, channels));
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        above = &levels.back();
+    }
+    return levels;
+}
+
 void UploadMipmapped(GLenum format, int width, int height, const std::vector<std::uint8_t>& texels) {
-    const int channels = format == GL_RED ? 1 : 4;
+    UploadMipmapped(format, width, height, texels,
+                    SmallerMipLevels(texels, width, height, format == GL_RED ? 1 : 4));
+}
+
+void UploadMipmapped(GLenum format, int width, int height, const std::vector<std::uint8_t>& texels,
+                     const std::vector<std::vector<std::uint8_t>>& smaller) {
     const GLint internal = format == GL_RED ? GL_R8 : GL_RGBA8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internal, width, height, 0, format, GL_UNSIGNED_BYTE, texels.data());
-    std::vector<std::uint8_t> level;
-    const std::vector<std::uint8_t>* above = &texels;
-    for (int mip = 1; width > 1 || height > 1; ++mip) {
-        level = HalveTexels(*above, width, height, channels);
+    for (std::size_t mip = 0; mip < smaller.size(); ++mip) {
         width = std::max(1, width / 2);
         height = std::max(1, height / 2);
-        glTexImage2D(GL_TEXTURE_2D, mip, internal, width, height, 0, format, GL_UNSIGNED_BYTE, level.data());
-        above = &level;
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(mip + 1), internal, width, height, 0, format,
+                     GL_UNSIGNED_BYTE, smaller[mip].data());
     }
 }
 

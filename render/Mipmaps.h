@@ -15,8 +15,16 @@ namespace render {
 std::vector<std::uint8_t> HalveTexels(const std::vector<std::uint8_t>& texels, int width, int height,
                                       int channels);
 
+// The levels below `texels` (width x height texels of `channels` bytes), from level 1 down to 1 x 1; none for
+// a texture of 1 x 1. Needs no GL context, so it can be made on any thread ahead of the upload.
+std::vector<std::vector<std::uint8_t>> SmallerMipLevels(const std::vector<std::uint8_t>& texels, int width,
+                                                        int height, int channels);
+
 // Uploads every level of the bound GL_TEXTURE_2D down to 1 x 1, level 0 being `texels`. `format` is GL_RED
 // (1 channel, stored GL_R8) or GL_RGBA (4 channels, stored GL_RGBA8).
 void UploadMipmapped(GLenum format, int width, int height, const std::vector<std::uint8_t>& texels);
+// The same with the smaller levels made beforehand (SmallerMipLevels of the same texels).
+void UploadMipmapped(GLenum format, int width, int height, const std::vector<std::uint8_t>& texels,
+                     const std::vector<std::vector<std::uint8_t>>& smaller);
 
 }  // namespace render

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <utility>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -97,8 +98,16 @@ std::vector<std::filesystem::path> ShaderFolders(const Renderer::Options& option
 
 }  // namespace
 
+PreparedFont PrepareFont(const std::string& path) {
+    PreparedFont prepared;
+    prepared.font = Font::Load(path);
+    const Font& font = *prepared.font;
+    prepared.smallerLevels = SmallerMipLevels(font.Atlas(), font.AtlasWidth(), font.AtlasHeight(), 1);
+    return prepared;
+}
+
 struct Renderer::Impl {
-    explicit Impl(const Options& options);
+    Impl(const Options& options, PreparedFont prepared);
     ~Impl();
 
     GpuMesh* MeshFor(const std::string& name);
@@ -133,14 +142,14 @@ struct Renderer::Impl {
     int height = 0;
 };
 
-Renderer::Impl::Impl(const Options& options)
-    : shaders([options] { return ShaderFolders(options); }), font(Font::Load(options.fontPath)) {
+Renderer::Impl::Impl(const Options& options, PreparedFont prepared)
+    : shaders([options] { return ShaderFolders(options); }), font(std::move(prepared.font)) {
     if (shaders.Find("lit") == nullptr || shaders.Find("unlit") == nullptr) {
         throw RenderError("the renderer's own mesh shaders do not compile (see the log)");
     }
     glGenTextures(1, &fontTexture);
     glBindTexture(GL_TEXTURE_2D, fontTexture);
-    UploadMipmapped(GL_RED, font->AtlasWidth(), font->AtlasHeight(), font->Atlas());
+    UploadMipmapped(GL_RED, font->AtlasWidth(), font->AtlasHeight(), font->Atlas(), prepared.smallerLevels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -548,7 +557,9 @@ void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight)
     glEnable(GL_DEPTH_TEST);
 }
 
-Renderer::Renderer(const Options& options) : impl_(std::make_unique<Impl>(options)) {}
+Renderer::Renderer(const Options& options) : Renderer(options, PrepareFont(options.fontPath)) {}
+Renderer::Renderer(const Options& options, PreparedFont font)
+    : impl_(std::make_unique<Impl>(options, std::move(font))) {}
 Renderer::Renderer() : Renderer(Options{}) {}
 Renderer::~Renderer() = default;
 

@@ -9,6 +9,7 @@
 //     hierarchy order.
 // The picture fills the viewport of engine::Screen's size, which the platform keeps equal to the drawable.
 // Construct and use it with a current GL context; it owns GL objects and must go before the context.
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -32,6 +33,15 @@ struct RenderStats {
     int drawCalls = 0;
 };
 
+// The renderer's font with its atlas's smaller mip levels: the part of the set-up that needs no GL context
+// (the bake alone takes several milliseconds), so it can be made on another thread while the window and the
+// context come up. Throws RenderError as Font::Load does.
+struct PreparedFont {
+    std::unique_ptr<Font> font;
+    std::vector<std::vector<std::uint8_t>> smallerLevels;
+};
+PreparedFont PrepareFont(const std::string& path);
+
 class Renderer {
   public:
     struct Options {
@@ -43,6 +53,8 @@ class Renderer {
 
     // Throws RenderError when the renderer's own shaders fail or the font cannot be loaded.
     explicit Renderer(const Options& options);
+    // With the font made beforehand (options.fontPath is then not read).
+    Renderer(const Options& options, PreparedFont font);
     Renderer();
     ~Renderer();
     Renderer(const Renderer&) = delete;

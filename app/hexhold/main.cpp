@@ -4,6 +4,7 @@
 #include <ctime>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <random>
 #include <string>
@@ -102,15 +103,19 @@ int Run(const hexhold::CommandLine& line) {
     // A screenshot run is a batch job: no waiting for the display.
     platformOptions.window.vsync = !screenshot;
     platformOptions.dataDirectory = line.dataDirectory;
-    platform::SdlPlatform platform(platformOptions);
-    mark("window and GL context");
     // Looks come from the content's shaders folder; a content folder given on the command line that brings
     // none of its own still draws with the shipped ones.
     const std::filesystem::path contentRoot = ContentRoot(line);
     render::Renderer::Options renderOptions;
     renderOptions.shaderFolders = {contentRoot / "shaders",
                                    std::filesystem::path(HEXHOLD_CONTENT_DIR) / "shaders"};
-    render::Renderer renderer(renderOptions);
+    // Baking the font needs no GL context: it runs beside the window and the context coming up (tens of
+    // milliseconds of driver loading). Leaving early (no window) waits for it to end.
+    std::future<render::PreparedFont> font =
+        std::async(std::launch::async, render::PrepareFont, renderOptions.fontPath);
+    platform::SdlPlatform platform(platformOptions);
+    mark("window and GL context");
+    render::Renderer renderer(renderOptions, font.get());
     mark("renderer");
     if (!line.replay.empty()) {
         return RunReplay(line, platform, renderer);

@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <future>
+#include <string>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/services/Services.h"
 #include "engine/store/MemoryStore.h"
@@ -11,13 +15,24 @@
 
 namespace platform {
 
-SdlPlatform::SdlPlatform(const Options& options) : window_(std::make_unique<SdlWindow>(options.window)) {
-    SyncSizes();
-    input_.SetObserver([this](const SDL_Event& event) { OnEvent(event); });
+namespace {
 
-    haptics_ = std::make_shared<SdlHaptics>();
-    engine::Services::SetHaptics(haptics_);
+struct OpenedStore {
+    std::unique_ptr<engine::IPreferenceStore> store;
+    std::string error;
+};
 
+OpenedStore OpenStore(const std::filesystem::path& folder) {
+    try {
+        return OpenedStore{std::make_unique<engine::SqliteStore>(folder), {}};
+    } catch (const engine::StoreError& e) {
+        return OpenedStore{nullptr, e.what()};
+    }
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const Options& options) {
     dataDirectory_ = options.dataDirectory;
     if (dataDirectory_.empty()) {
         try {
@@ -26,11 +41,25 @@ SdlPlatform::SdlPlatform(const Options& options) : window_(std::make_unique<SdlW
             engine::Log::Error(std::string("no data folder: ") + e.what());
         }
     }
+    // Opening the store (on a first launch: creating the SQLite file, several syncs to disk) runs beside the
+    // window and the GL context coming up, which take far longer. The store is used only once it is here, on
+    // this thread; should the window fail, leaving waits for the opening to end.
+    std::future<OpenedStore> opening;
     if (!dataDirectory_.empty()) {
-        try {
-            store_ = std::make_unique<engine::SqliteStore>(dataDirectory_);
-        } catch (const engine::StoreError& e) {
-            engine::Log::Error(std::string("preferences cannot be kept this run: ") + e.what());
+        opening = std::async(std::launch::async, OpenStore, dataDirectory_);
+    }
+    window_ = std::make_unique<SdlWindow>(options.window);
+    SyncSizes();
+    input_.SetObserver([this](const SDL_Event& event) { OnEvent(event); });
+
+    haptics_ = std::make_shared<SdlHaptics>();
+    engine::Services::SetHaptics(haptics_);
+
+    if (opening.valid()) {
+        OpenedStore opened = opening.get();
+        store_ = std::move(opened.store);
+        if (!store_) {
+            engine::Log::Error("preferences cannot be kept this run: " + opened.error);
         }
         analytics_ =
             std::make_shared<engine::JsonLinesAnalyticsSink>((dataDirectory_ / kAnalyticsFileName).string());

@@ -20,7 +20,8 @@ std::filesystem::path DefaultDataDirectory();
 // missing). Every write is one statement in its own transaction, committed through the WAL with
 // synchronous=FULL: when a setter returns the entry is on disk, and a crash at any moment leaves
 // each entry either old or new, never torn. Opening, reading or writing failures throw StoreError
-// carrying the file path and SQLite's message. One object per file and thread; not for the browser.
+// carrying the file path and SQLite's message. One object per file, used by one thread at a time (it may be
+// opened on one and used on another); not for the browser.
 class SqliteStore final : public IPreferenceStore {
   public:
     static constexpr const char* kFileName = "preferences.sqlite3";
