@@ -34,7 +34,13 @@ Rumble RumbleFor(engine::HapticPattern pattern) {
     return {};
 }
 
-SdlHaptics::SdlHaptics() {
+SdlHaptics::SdlHaptics() = default;
+
+void SdlHaptics::Start() {
+    if (started_) {
+        return;
+    }
+    started_ = true;
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
         // Rumble is a nicety: without controller support the game plays on without it.
         engine::Log::Warning(std::string("haptics: no game controller support: ") + SDL_GetError());

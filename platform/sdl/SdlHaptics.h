@@ -23,12 +23,15 @@ Rumble RumbleFor(engine::HapticPattern pattern);
 
 class SdlHaptics final : public engine::IHaptics {
   public:
-    // Initialises SDL's controller support and opens the controllers already plugged in.
+    // Does nothing until Start: bringing up controller support takes a few milliseconds a launch can do
+    // without until its first frame is shown.
     SdlHaptics();
     ~SdlHaptics() override;
     SdlHaptics(const SdlHaptics&) = delete;
     SdlHaptics& operator=(const SdlHaptics&) = delete;
 
+    // Initialises SDL's controller support and opens the controllers already plugged in; once only.
+    void Start();
     void Play(engine::HapticPattern pattern) override;
     // Follows controllers being plugged in and out (SDL_CONTROLLERDEVICEADDED / REMOVED); other events are
     // ignored.
@@ -38,6 +41,7 @@ class SdlHaptics final : public engine::IHaptics {
   private:
     void Open(int deviceIndex);
 
+    bool started_ = false;
     bool initialised_ = false;
     std::vector<_SDL_GameController*> controllers_;
 };

@@ -70,6 +70,11 @@ SdlPlatform::SdlPlatform(const Options& options) {
     }
 }
 
+void SdlPlatform::Present() {
+    window_->SwapBuffers();
+    haptics_->Start();
+}
+
 SdlPlatform::~SdlPlatform() {
     engine::Services::SetHaptics(nullptr);
     if (analytics_) {

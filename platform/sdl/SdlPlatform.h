@@ -41,7 +41,9 @@ class SdlPlatform {
     const std::filesystem::path& DataDirectory() const { return dataDirectory_; }
     // True once the user closed the window (or the system asked the program to end).
     bool QuitRequested() const { return quit_; }
-    void Present() { window_->SwapBuffers(); }
+    // Shows the frame drawn. After the first, controller rumble comes up (SdlHaptics::Start): nothing rumbles
+    // before the game is on screen, and the first frame comes sooner without it.
+    void Present();
 
   private:
     void OnEvent(const SDL_Event& event);
