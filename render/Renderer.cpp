@@ -128,7 +128,7 @@ struct Renderer::Impl {
 
     ShaderLibrary shaders;
     ShaderProgram sprite{"sprite", shaders::kSpriteVertex, shaders::kSpriteFragment};
-    UiShapeBatch shapes;
+    UiShapeBatch shapes{sprite};
     std::unique_ptr<Font> font;
     GLuint fontTexture = 0;
     GLuint spriteVao = 0;

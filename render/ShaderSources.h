@@ -14,7 +14,8 @@ extern const char* const kMeshFragmentPrelude;
 extern const char* const kLitFragment;
 extern const char* const kUnlitFragment;
 
-// Lines, particles, text and UI: pre-transformed coloured quads, optionally textured.
+// Lines, particles, text, UI pictures and UI shapes: pre-transformed coloured quads, textured or shaded by
+// the mode (uMode, see the fragment body).
 extern const char* const kSpriteVertex;
 extern const char* const kSpriteFragment;
 

@@ -25,10 +25,14 @@ int UiShapeId(std::string_view sprite);
 // Every shape name, in id order.
 const std::vector<std::string_view>& UiShapeNames();
 
-// One batch of shapes in draw order (needs a current GL context; owns its GL objects).
+class ShaderProgram;
+
+// One batch of shapes in draw order (needs a current GL context; owns its GL objects). Shapes are drawn by
+// the renderer's sprite program (shaders::kSpriteFragment's mode 3), which must outlive the batch: one
+// program for all the 2D drawing is one program fewer for a software GL to prepare on the first frame.
 class UiShapeBatch {
   public:
-    UiShapeBatch();
+    explicit UiShapeBatch(const ShaderProgram& spriteProgram);
     ~UiShapeBatch();
     UiShapeBatch(const UiShapeBatch&) = delete;
     UiShapeBatch& operator=(const UiShapeBatch&) = delete;
