@@ -36,4 +36,18 @@ TEST(Mipmaps, EachTexelIsTheRoundedMeanOfTheFourAboveAndOddEdgesAreLeftOut) {
     EXPECT_THROW(render::HalveTexels(Texels(5), 2, 2, 1), std::invalid_argument);
 }
 
+// A chain that stops short of 1 x 1 leaves a mipmapped texture incomplete, and GL then samples it as black.
+TEST(Mipmaps, SmallerLevelsGoDownToOneByOneEachHalvingTheOneAbove) {
+    Texels top(5 * 3 * 2);
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        top[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    const std::vector<Texels> levels = render::SmallerMipLevels(top, 5, 3, 2);
+    // 5 x 3 -> 2 x 1 -> 1 x 1.
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(levels[0], render::HalveTexels(top, 5, 3, 2));
+    EXPECT_EQ(levels[1], render::HalveTexels(levels[0], 2, 1, 2));
+    EXPECT_TRUE(render::SmallerMipLevels(Texels{9}, 1, 1, 1).empty());
+}
+
 }  // namespace
