@@ -54,11 +54,10 @@ UiShapeBatch::UiShapeBatch(const ShaderProgram& spriteProgram)
     glGenBuffers(1, &r.vbo);
     glBindVertexArray(r.vao);
     glBindBuffer(GL_ARRAY_BUFFER, r.vbo);
-    const auto stride = static_cast<GLsizei>(sizeof(ShapeVertex));
     // The sprite program's inputs: position, the point in the shape as its uv, colour, half size, shape.
-    const auto attribute = [stride](GLuint location, GLint size, std::size_t offset) {
+    const auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, static_cast<GLsizei>(sizeof(ShapeVertex)),
                               reinterpret_cast<const void*>(offset));
     };
     attribute(0, 3, offsetof(ShapeVertex, position));
