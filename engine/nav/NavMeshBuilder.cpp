@@ -185,6 +185,61 @@ NavBuildReport NavMeshBuilder::BuildOnce(const NavPolygonSoup& soup, const NavBu
     return builder.Build(soup, settings, mesh);
 }
 
+namespace {
+
+// FNV-1a over the bytes of trivially copyable values.
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void Bytes(const void* data, std::size_t size) {
+        const auto* b = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            h = (h ^ b[i]) * 0x100000001b3ull;
+        }
+    }
+    template <class T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof v);
+    }
+    template <class T>
+    void Array(const std::vector<T>& v) {
+        Value(v.size());
+        Bytes(v.data(), v.size() * sizeof(T));
+    }
+};
+
+}  // namespace
+
+std::uint64_t NavMeshBuilder::Fingerprint(const NavMesh& mesh) {
+    Fnv f;
+    f.Array(mesh.vertices_);
+    f.Array(mesh.boundaryVertex_);
+    f.Value(mesh.polygons_.size());
+    for (const NavMesh::Polygon& p : mesh.polygons_) {
+        // Field by field: the struct's padding is not part of the surface.
+        f.Value(p.firstCorner);
+        f.Value(p.cornerCount);
+        f.Value(p.island);
+        f.Value(p.source);
+        f.Value(p.slopeX);
+        f.Value(p.slopeZ);
+        f.Value(p.offset);
+        f.Value(p.boundsMin);
+        f.Value(p.boundsMax);
+        f.Value(p.centre);
+    }
+    f.Array(mesh.cornerVertices_);
+    f.Array(mesh.neighbours_);
+    f.Array(mesh.edgeLines_);
+    f.Value(mesh.islandCount_);
+    f.Value(mesh.gridOrigin_);
+    f.Value(mesh.cellSize_);
+    f.Value(mesh.gridWidth_);
+    f.Value(mesh.gridHeight_);
+    f.Array(mesh.cellStart_);
+    f.Array(mesh.cellPolygons_);
+    return f.h;
+}
+
 NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildSettings& settings,
                                      NavMesh& mesh) {
     NavBuildReport report;

@@ -68,6 +68,9 @@ class NavMeshBuilder {
     // The same with a builder made for the one call.
     static NavBuildReport BuildOnce(const NavPolygonSoup& soup, const NavBuildSettings& settings,
                                     NavMesh& mesh);
+    // A hash of everything a build leaves in `mesh` (every array and setting, bit for bit), so a test can
+    // pin the exact surface a change to the builder must keep.
+    static std::uint64_t Fingerprint(const NavMesh& mesh);
 
   private:
     class Welder;

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "board/HexComponent.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshBuilder.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/nav/NavWorld.h"
 #include "engine/scene_io/Assets.h"
@@ -145,6 +148,17 @@ TEST_F(ShippedLevelsTest, TheLevelsAreFound) {
 // A crowd leaves one cell for the far side of the first level. A unit that arrives is taken off the board,
 // as arriving units are in play (they join or fight the cell), so the ones behind are not blocked by a
 // standing crowd. Along the way no two units ever stand on one spot.
+// The walking surface of the largest level, pinned bit for bit (polygons, their order, corners, adjacency):
+// the navigation builder and the order it takes the cells in may get faster, never different. A deliberate
+// change of the level's layout re-pins the figure, as it re-pins the game runs.
+TEST_F(ShippedLevelsTest, TheLargestLevelsSurfaceIsPinned) {
+    PlaceLevel("levels/level_15");
+    const std::shared_ptr<const engine::NavMesh>& mesh = engine::NavWorld::For(Scene()).Mesh();
+    ASSERT_NE(mesh, nullptr);
+    const std::uint64_t fingerprint = engine::NavMeshBuilder::Fingerprint(*mesh);
+    EXPECT_EQ(fingerprint, 0x4b65524c2b9f480bull) << "0x" << std::hex << fingerprint;
+}
+
 TEST_F(ShippedLevelsTest, TwoHundredUnitsFromOneCellAllArriveWithoutStackingUp) {
     const std::vector<HexComponent*> cells = PlaceLevel("levels/level_01");
     HexComponent* start = FirstPlayerCell(cells);

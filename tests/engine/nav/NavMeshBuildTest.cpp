@@ -186,6 +186,63 @@ TEST_F(BoardFixture, RebuildingGivesTheSameMesh) {
     same(*surface->Mesh(), *second);
 }
 
+// The exact surfaces of a few boards, pinned: the pinned game runs walk on these polygons, so a faster
+// builder or source ordering must give them bit for bit (vertices, polygon order, corners, adjacency, the
+// lookup grid). A deliberate change of the surface re-pins the figures here and the pinned runs with them.
+TEST_F(BoardFixture, BuiltSurfacesArePinned) {
+    struct Case {
+        const char* name;
+        HexBoardShape shape;
+        std::uint64_t fingerprint;
+    };
+    const Case cases[] = {
+        {"500 flat cells, centres 2 apart", GeneratedBoard(500, 2.0f), 0xc67ffa4ca13aede6ull},
+        {"2000 pointy cells, centres 3 apart", GeneratedBoard(2000, 3.0f, true), 0xf5f88e1c75c2f4c2ull},
+    };
+    for (const Case& c : cases) {
+        engine::Scene local;
+        engine::Scene::SetActive(&local);
+        MakeHexBoard(local, c.shape);
+        auto* surface = local.CreateGameObject("Nav")->AddComponent<engine::NavSurface>();
+        ASSERT_TRUE(surface->Build());
+        EXPECT_EQ(engine::NavMeshBuilder::Fingerprint(*surface->Mesh()), c.fingerprint)
+            << c.name << ": 0x" << std::hex << engine::NavMeshBuilder::Fingerprint(*surface->Mesh());
+    }
+    engine::Scene::SetActive(&scene);
+}
+
+// The polygon order follows the hierarchy however the sources joined: cells moved among their siblings,
+// re-parented under another cell, a root with its own source, an object with two sources, a cell destroyed
+// (its source leaves the middle of the list), an inactive cell.
+TEST_F(BoardFixture, PolygonOrderFollowsAReshuffledHierarchy) {
+    engine::GameObject* lone = scene.CreateGameObject("lone");
+    lone->AddComponent<engine::NavMeshSource>()->vertices = {Vec2(0, 0), Vec2(2, 0), Vec2(2, 2), Vec2(0, 2)};
+    lone->transform()->SetPosition(Vec3(-10.0f, 0.0f, 0.0f));
+    HexBoardShape shape;
+    shape.columns = 6;
+    shape.rows = 5;
+    shape.holes = {{2, 2}};
+    HexBoard board = MakeHexBoard(scene, shape);
+    lone->transform()->SetSiblingIndex(1);  // after the board
+    board.cells[20]->transform()->SetSiblingIndex(0);
+    board.cells[3]->transform()->SetSiblingIndex(11);
+    board.cells[7]->transform()->SetParent(board.cells[12]->transform());
+    board.cells[8]->transform()->SetParent(board.cells[7]->transform());
+    auto* second = board.cells[12]->AddComponent<engine::NavMeshSource>();
+    second->sides = 3;
+    second->radius = 0.5f;
+    auto* onRoot = board.root->AddComponent<engine::NavMeshSource>();
+    onRoot->sides = 4;
+    onRoot->height = 3.0f;
+    scene.DestroyImmediate(board.cells[1]);
+    board.cells[15]->SetActive(false);
+    engine::NavSurface* surface = AddSurface();
+    ASSERT_TRUE(surface->Build());
+    EXPECT_EQ(surface->Mesh()->PolygonCount(), 30u);
+    EXPECT_EQ(engine::NavMeshBuilder::Fingerprint(*surface->Mesh()), 0xe88f47f002c425c9ull)
+        << "0x" << std::hex << engine::NavMeshBuilder::Fingerprint(*surface->Mesh());
+}
+
 TEST_F(BoardFixture, SourcePolygonFollowsItsSettingsAndTransform) {
     engine::GameObject* go = scene.CreateGameObject("tile");
     go->transform()->SetPosition(Vec3(10.0f, 1.0f, 0.0f));
@@ -321,6 +378,40 @@ TEST(NavMeshBuilder, SlopedPolygonsCarryTheirHeight) {
     const engine::NavPoint p = mesh.ClosestPoint(Vec3(1.5f, 3.0f, 0.5f));
     EXPECT_EQ(p.polygon, 0u);
     EXPECT_NEAR(p.position.y, 0.75f, 1e-5f);
+}
+
+// Raw polygons that take every path of the builder, pinned bit for bit: corners welded across grid cells and
+// in chains, both windings, a slope, an edge three polygons share, a polygon listed twice, rejected ones, and
+// a spread too wide for the dense weld grid.
+TEST(NavMeshBuilder, BuildsOfAwkwardInputArePinned) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<std::vector<Vec3>> polys = {
+        Square(0, 0, 1),
+        Square(1.004f, 0.003f, 1, true),
+        Square(2.011f, -0.002f, 1),
+        {Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(0.5f, 0, 2)},
+        {Vec3(1, 0, 1), Vec3(0, 0, 1), Vec3(0.5f, 0, 0.5f)},
+        {Vec3(0, 0, 1), Vec3(1, 0, 1), Vec3(0.5f, 0, 3)},
+        Square(5, 0, 1),
+        Square(5, 0, 1),
+        {Vec3(3, 0, 0), Vec3(5, 1, 0), Vec3(5, 1, 1), Vec3(3, 0, 1)},
+        {Vec3(8, 0, 0), Vec3(9, 0, 0), Vec3(10, 0, 0)},
+        {Vec3(8, 0, 5), Vec3(12, 0, 5), Vec3(9, 0, 6), Vec3(8, 0, 9)},
+        {Vec3(0, 0, 20), Vec3(1, nan, 20), Vec3(1, 0, 21)},
+        {Vec3(0.3199f, 0, 7), Vec3(1.3f, 0, 7), Vec3(1.3f, 0, 8), Vec3(0.3201f, 0, 8.0001f),
+         Vec3(0.3199f, 0, 8)},
+    };
+    NavMesh mesh;
+    BuildSoup(polys, mesh);
+    const std::uint64_t dense = engine::NavMeshBuilder::Fingerprint(mesh);
+    BuildSoup(polys, mesh, 0.2f);
+    const std::uint64_t coarse = engine::NavMeshBuilder::Fingerprint(mesh);
+    polys.push_back(Square(1.0e6f, 1.0e6f, 1));
+    BuildSoup(polys, mesh);
+    const std::uint64_t sparse = engine::NavMeshBuilder::Fingerprint(mesh);
+    EXPECT_EQ(dense, 0x2f120d86dcfea5d6ull) << "0x" << std::hex << dense;
+    EXPECT_EQ(coarse, 0xe384d4ec69481b52ull) << "0x" << std::hex << coarse;
+    EXPECT_EQ(sparse, 0xd51277a575090939ull) << "0x" << std::hex << sparse;
 }
 
 // The grid answers exactly what a scan over every polygon answers.
