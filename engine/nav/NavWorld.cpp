@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -260,53 +259,8 @@ std::vector<NavMeshAgent*> NavWorld::Agents() const {
 const std::vector<NavMeshSource*>& NavWorld::ActiveSources(const GameObject* root) {
     const std::uint64_t structure = scene_->StructureVersion();
     if (orderedStructure_ != structure || orderedSourcesVersion_ != sourcesVersion_) {
-        // Key of a source: sibling indices from its root down to its object, then its index among the
-        // object's components. Sibling indices of a parent's children are listed once, when first needed.
-        std::unordered_map<const GameObject*, std::uint32_t> siblingIndex;  // looked up only
-        auto indexOf = [&](const GameObject* go) {
-            auto it = siblingIndex.find(go);
-            if (it != siblingIndex.end()) {
-                return it->second;
-            }
-            const auto& siblings = go->Parent() ? go->Parent()->Children() : scene_->Roots();
-            for (std::size_t i = 0; i < siblings.size(); ++i) {
-                siblingIndex.emplace(siblings[i].get(), static_cast<std::uint32_t>(i));
-            }
-            return siblingIndex[go];
-        };
-        std::vector<std::uint32_t> keys;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;  // (begin, length) into keys
-        std::vector<const GameObject*> chain;
-        for (NavMeshSource* s : sources_) {
-            chain.clear();
-            for (const GameObject* go = s->gameObject(); go != nullptr; go = go->Parent()) {
-                chain.push_back(go);
-            }
-            const auto begin = static_cast<std::uint32_t>(keys.size());
-            for (std::size_t k = chain.size(); k-- > 0;) {
-                keys.push_back(indexOf(chain[k]));
-            }
-            const auto& comps = s->gameObject()->Components();
-            std::uint32_t ci = 0;
-            while (ci < comps.size() && comps[ci].get() != s) {
-                ++ci;
-            }
-            keys.push_back(ci);
-            spans.emplace_back(begin, static_cast<std::uint32_t>(keys.size()) - begin);
-        }
-        std::vector<std::uint32_t> order(sources_.size());
-        for (std::uint32_t i = 0; i < order.size(); ++i) {
-            order[i] = i;
-        }
-        std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-            const auto ka = keys.begin() + spans[a].first;
-            const auto kb = keys.begin() + spans[b].first;
-            return std::lexicographical_compare(ka, ka + spans[a].second, kb, kb + spans[b].second);
-        });
-        orderedSources_.clear();
-        for (std::uint32_t i : order) {
-            orderedSources_.push_back(sources_[i]);
-        }
+        orderedSources_ = sources_;
+        sourceOrder_.Sort(*scene_, orderedSources_);
         orderedStructure_ = structure;
         orderedSourcesVersion_ = sourcesVersion_;
     }

@@ -12,6 +12,7 @@
 #include "engine/nav/AgentGrid.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavPathfinder.h"
+#include "engine/nav/NavSourceOrder.h"
 
 namespace engine {
 
@@ -145,6 +146,7 @@ class NavWorld {
 
     // Hierarchy order of the sources, kept while the scene's structure and the source list do not change.
     std::vector<NavMeshSource*> orderedSources_;
+    NavSourceOrder sourceOrder_;
     std::uint64_t orderedStructure_ = ~0ull;
     std::uint64_t sourcesVersion_ = 0;
     std::uint64_t orderedSourcesVersion_ = ~0ull;

@@ -243,6 +243,67 @@ TEST_F(BoardFixture, PolygonOrderFollowsAReshuffledHierarchy) {
         << "0x" << std::hex << engine::NavMeshBuilder::Fingerprint(*surface->Mesh());
 }
 
+// The key the sources are ordered by, spelled out: sibling indices from the root down, then the source's
+// index among its object's components, compared as sequences.
+std::vector<int> HierarchyKey(const engine::NavMeshSource* source) {
+    std::vector<int> key;
+    for (const engine::GameObject* go = source->gameObject(); go != nullptr; go = go->Parent()) {
+        key.insert(key.begin(), go->transform()->GetSiblingIndex());
+    }
+    const auto& comps = source->gameObject()->Components();
+    key.push_back(static_cast<int>(
+        std::find_if(comps.begin(), comps.end(), [&](const auto& c) { return c.get() == source; }) -
+        comps.begin()));
+    return key;
+}
+
+// However the sources joined the scene, they come out in hierarchy order: a family reversed (every lookup
+// out of order, so the sibling indices come from a map), a chain deeper than the short keys hold, and cells
+// moved, re-parented and destroyed.
+TEST_F(BoardFixture, SourcesComeOutInHierarchyOrderHoweverTheyJoined) {
+    auto reversed = [](engine::Scene& s) {
+        HexBoard board = MakeHexBoard(s, GeneratedBoard(300));
+        for (engine::GameObject* cell : board.cells) {
+            cell->transform()->SetSiblingIndex(0);
+        }
+    };
+    auto deep = [](engine::Scene& s) {
+        engine::GameObject* parent = s.CreateGameObject("top");
+        for (int depth = 0; depth < 40; ++depth) {
+            engine::GameObject* child =
+                s.CreateGameObject("level" + std::to_string(depth), parent->transform());
+            child->AddComponent<engine::NavMeshSource>();
+            child->transform()->SetPosition(Vec3(3.0f * static_cast<float>(depth), 0.0f, 0.0f));
+            s.CreateGameObject("sibling", parent->transform())->AddComponent<engine::NavMeshSource>();
+            parent = child;
+        }
+    };
+    auto shuffled = [](engine::Scene& s) {
+        HexBoard board = MakeHexBoard(s, GeneratedBoard(200));
+        for (std::size_t i = 0; i < board.cells.size(); i += 7) {
+            board.cells[i]->transform()->SetSiblingIndex(static_cast<int>((i * 31) % board.cells.size()));
+        }
+        board.cells[5]->transform()->SetParent(board.cells[40]->transform());
+        board.cells[40]->AddComponent<engine::NavMeshSource>();
+        s.DestroyImmediate(board.cells[90]);
+        s.DestroyImmediate(board.cells[3]);
+    };
+    const std::pair<const char*, void (*)(engine::Scene&)> cases[] = {
+        {"reversed", reversed}, {"deep", deep}, {"shuffled", shuffled}};
+    for (const auto& [name, make] : cases) {
+        engine::Scene local;
+        engine::Scene::SetActive(&local);
+        make(local);
+        const std::vector<engine::NavMeshSource*> sources =
+            engine::NavWorld::For(local).ActiveSources(nullptr);
+        EXPECT_EQ(sources.size(), local.FindObjectsOfType<engine::NavMeshSource>().size()) << name;
+        for (std::size_t i = 1; i < sources.size(); ++i) {
+            EXPECT_LT(HierarchyKey(sources[i - 1]), HierarchyKey(sources[i])) << name << " at " << i;
+        }
+    }
+    engine::Scene::SetActive(&scene);
+}
+
 TEST_F(BoardFixture, SourcePolygonFollowsItsSettingsAndTransform) {
     engine::GameObject* go = scene.CreateGameObject("tile");
     go->transform()->SetPosition(Vec3(10.0f, 1.0f, 0.0f));

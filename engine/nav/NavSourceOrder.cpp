@@ -1,0 +1,136 @@
+#include "engine/nav/NavSourceOrder.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavMeshSource.h"
+
+namespace engine {
+
+std::uint32_t NavSourceOrder::SiblingIndex(const Scene& scene, const GameObject* go, std::size_t depth) {
+    const GameObject* parent = go->Parent();
+    const auto& siblings = parent != nullptr ? parent->Children() : scene.Roots();
+    Cursor& cursor = cursors_[depth];
+    if (cursor.valid && cursor.parent == parent) {
+        const std::size_t i = cursor.index;
+        if (i < siblings.size() && siblings[i].get() == go) {
+            return static_cast<std::uint32_t>(i);
+        }
+        if (i + 1 < siblings.size() && siblings[i + 1].get() == go) {
+            cursor.index = i + 1;
+            return static_cast<std::uint32_t>(i + 1);
+        }
+    }
+    // Another family, or out of order: a scan of the siblings while the scans stay within a few steps per
+    // source (a source removed from the middle of the list, a cell moved, small families); beyond that
+    // every family looked up is listed once in a map, so the work stays linear however the sources are
+    // shuffled.
+    if (siblings.size() <= scanBudget_) {
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            if (siblings[i].get() == go) {
+                scanBudget_ -= i + 1;
+                cursor = Cursor{parent, i, true};
+                return static_cast<std::uint32_t>(i);
+            }
+        }
+        scanBudget_ -= siblings.size();
+        return 0;
+    }
+    auto it = siblingIndex_.find(go);
+    if (it == siblingIndex_.end()) {
+        for (std::size_t i = 0; i < siblings.size(); ++i) {
+            siblingIndex_.emplace(siblings[i].get(), static_cast<std::uint32_t>(i));
+        }
+        it = siblingIndex_.find(go);
+        if (it == siblingIndex_.end()) {
+            return 0;
+        }
+    }
+    cursor = Cursor{parent, it->second, true};
+    return it->second;
+}
+
+void NavSourceOrder::Sort(const Scene& scene, std::vector<NavMeshSource*>& sources) {
+    cursors_.clear();
+    scanBudget_ = 4 * sources.size() + 64;
+    siblingIndex_.clear();
+    keys_.clear();
+    spans_.clear();
+    std::uint32_t longest = 0;
+    std::uint32_t largest = 0;
+    for (NavMeshSource* s : sources) {
+        const GameObject* object = s->gameObject();
+        std::size_t depth = 0;
+        for (const GameObject* go = object->Parent(); go != nullptr; go = go->Parent()) {
+            ++depth;
+        }
+        const std::size_t begin = keys_.size();
+        spans_.push_back(static_cast<std::uint32_t>(begin));
+        keys_.resize(begin + depth + 2);
+        if (cursors_.size() <= depth) {
+            cursors_.resize(depth + 1);
+        }
+        std::size_t d = depth;
+        for (const GameObject* go = object; go != nullptr; go = go->Parent(), --d) {
+            const std::uint32_t index = SiblingIndex(scene, go, d);
+            keys_[begin + d] = index;
+            largest = std::max(largest, index);
+        }
+        const auto& comps = object->Components();
+        std::uint32_t ci = 0;
+        while (ci < comps.size() && comps[ci].get() != s) {
+            ++ci;
+        }
+        keys_[begin + depth + 1] = ci;
+        largest = std::max(largest, ci);
+        longest = std::max(longest, static_cast<std::uint32_t>(depth + 2));
+    }
+    spans_.push_back(static_cast<std::uint32_t>(keys_.size()));
+
+    const std::size_t n = sources.size();
+    order_.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        order_[i] = i;
+    }
+    // Bits per element, for element + 1 (0 marks the end of a shorter key, which sorts first).
+    std::uint32_t bits = 1;
+    while (bits < 32 && (std::uint64_t{largest} + 1) >> bits != 0) {
+        ++bits;
+    }
+    if (std::uint64_t{longest} * bits <= 64) {
+        // Each key fits one integer whose order is the order of the sequences.
+        packed_.resize(n);
+        bool inOrder = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::uint64_t key = 0;
+            std::uint32_t shift = 64;
+            for (std::uint32_t k = spans_[i]; k < spans_[i + 1]; ++k) {
+                shift -= bits;
+                key |= (std::uint64_t{keys_[k]} + 1) << shift;
+            }
+            packed_[i] = key;
+            inOrder = inOrder && (i == 0 || packed_[i - 1] < key);
+        }
+        if (inOrder) {
+            return;
+        }
+        // Keys are distinct (one object, one component each), so any sort gives the same order.
+        std::sort(order_.begin(), order_.end(),
+                  [this](std::uint32_t a, std::uint32_t b) { return packed_[a] < packed_[b]; });
+    } else {
+        std::sort(order_.begin(), order_.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const auto ka = keys_.begin() + spans_[a];
+            const auto kb = keys_.begin() + spans_[b];
+            return std::lexicographical_compare(ka, keys_.begin() + spans_[a + 1], kb,
+                                                keys_.begin() + spans_[b + 1]);
+        });
+    }
+    sorted_.clear();
+    for (std::uint32_t i : order_) {
+        sorted_.push_back(sources[i]);
+    }
+    sources.swap(sorted_);
+}
+
+}  // namespace engine
