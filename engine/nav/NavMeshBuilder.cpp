@@ -31,10 +31,6 @@ constexpr std::uint32_t kUnset = 0xffffffffu;
 
 }  // namespace
 
-// Welds points closer than the tolerance. Points are bucketed in cells of kCellsPerTolerance tolerances, so
-// a point's partners lie in its own cell or, when it is within a tolerance of a cell border, in the cells
-// across that border. The table is only looked up, and a point joins the lowest-numbered welded vertex in
-// reach, so the result does not depend on the hash layout.
 // Welds points closer than the tolerance. Points are bucketed in square cells at least kCellsPerTolerance
 // tolerances wide, so a point's partners lie in its own cell or, when it is within a tolerance of a cell
 // border, in the cells across that border. The buckets are a dense grid over the input's bounds when that
@@ -61,8 +57,7 @@ class NavMeshBuilder::Welder {
         dense_ = std::isfinite(extent.x) && std::isfinite(extent.y) && cellsFor(cell) <= maxCells;
         inv_ = 1.0f / cell;
         near_ = tolerance / cell + 1e-3f;
-        welded_.clear();
-        next_.clear();
+        nodes_.clear();
         if (dense_) {
             // One empty cell of margin on every side, so neighbour lookups never leave the grid.
             origin_ = lo - Vec2(cell);
@@ -80,51 +75,85 @@ class NavMeshBuilder::Welder {
         mask_ = cap - 1;
     }
 
-    std::uint32_t Add(Vec3 p) {
-        const float fx = std::clamp((p.x - origin_.x) * inv_, -1.0e9f, 1.0e9f);
-        const float fz = std::clamp((p.z - origin_.y) * inv_, -1.0e9f, 1.0e9f);
-        const std::int32_t cx = Floor(fx);
-        const std::int32_t cz = Floor(fz);
-        const float rx = fx - static_cast<float>(cx);
-        const float rz = fz - static_cast<float>(cz);
-        const std::int32_t dx = rx < 0.5f ? -1 : 1;
-        const std::int32_t dz = rz < 0.5f ? -1 : 1;
-        const bool useX = rx < near_ || rx > 1.0f - near_;
-        const bool useZ = rz < near_ || rz > 1.0f - near_;
-        const std::size_t home = Bucket(cx, cz);
-        std::uint32_t best = kUnset;
-        Probe(HeadAt(home), p, best);
-        if (useX) {
-            Probe(HeadAt(Bucket(cx + dx, cz)), p, best);
-        }
-        if (useZ) {
-            Probe(HeadAt(Bucket(cx, cz + dz)), p, best);
-        }
-        if (useX && useZ) {
-            Probe(HeadAt(Bucket(cx + dx, cz + dz)), p, best);
-        }
-        if (best != kUnset) {
-            return best;
-        }
-        // Lookups never move a bucket (the hash only changes on insertion), so `home` is still valid.
-        const auto id = static_cast<std::uint32_t>(welded_.size());
-        welded_.push_back(p);
-        next_.push_back(HeadAt(home));
+    // Welds points[0, count) in order into ids[0, count); a point that is not finite gets kUnset.
+    void WeldAll(const Vec3* points, std::size_t count, std::uint32_t* ids) {
+        nodes_.reserve(count);
         if (dense_) {
-            heads_[home] = id;
+            WeldAllIn<true>(points, count, ids);
         } else {
-            slots_[home] = Slot{KeyOf(cx, cz), id};
+            WeldAllIn<false>(points, count, ids);
         }
-        return id;
     }
 
-    const std::vector<Vec3>& Welded() const { return welded_; }
+    Vec3 Position(std::uint32_t id) const { return nodes_[id].position; }
+    std::size_t Count() const { return nodes_.size(); }
 
   private:
     struct Slot {
         std::uint64_t key;
         std::uint32_t head;  // kUnset: empty
     };
+    // A welded vertex and the next one in its bucket, side by side for the lookups.
+    struct Node {
+        Vec3 position;
+        std::uint32_t next;
+    };
+
+    // One loop per kind of bucket, the lookups inlined: most points need only their own cell.
+    template <bool kDense>
+    void WeldAllIn(const Vec3* points, std::size_t count, std::uint32_t* ids) {
+        const Vec2 origin = origin_;
+        const float inv = inv_;
+        const float nearLow = near_;
+        const float nearHigh = 1.0f - near_;
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vec3 p = points[i];
+            if (!nav::IsFinite(p)) {
+                ids[i] = kUnset;
+                continue;
+            }
+            // In the dense grid every point lies within the bounds, where the clamp changes nothing.
+            float fx = (p.x - origin.x) * inv;
+            float fz = (p.z - origin.y) * inv;
+            if (!kDense) {
+                fx = std::clamp(fx, -1.0e9f, 1.0e9f);
+                fz = std::clamp(fz, -1.0e9f, 1.0e9f);
+            }
+            const std::int32_t cx = Floor(fx);
+            const std::int32_t cz = Floor(fz);
+            const float rx = fx - static_cast<float>(cx);
+            const float rz = fz - static_cast<float>(cz);
+            const bool useX = rx < nearLow || rx > nearHigh;
+            const bool useZ = rz < nearLow || rz > nearHigh;
+            const std::size_t home = Bucket<kDense>(cx, cz);
+            const std::uint32_t homeHead = HeadAt<kDense>(home);
+            std::uint32_t best = Probe(homeHead, p, kUnset);
+            if (useX || useZ) {
+                const std::int32_t dx = rx < 0.5f ? -1 : 1;
+                const std::int32_t dz = rz < 0.5f ? -1 : 1;
+                if (useX) {
+                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx + dx, cz)), p, best);
+                }
+                if (useZ) {
+                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx, cz + dz)), p, best);
+                }
+                if (useX && useZ) {
+                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx + dx, cz + dz)), p, best);
+                }
+            }
+            if (best == kUnset) {
+                // Lookups never move a bucket (the hash only changes on insertion), so `home` is still valid.
+                best = static_cast<std::uint32_t>(nodes_.size());
+                nodes_.push_back(Node{p, homeHead});
+                if (kDense) {
+                    heads_[home] = best;
+                } else {
+                    slots_[home] = Slot{KeyOf(cx, cz), best};
+                }
+            }
+            ids[i] = best;
+        }
+    }
 
     static std::int32_t Floor(float f) {
         const auto i = static_cast<std::int32_t>(f);
@@ -136,8 +165,9 @@ class NavMeshBuilder::Welder {
     }
 
     // The bucket of cell (cx, cz); in the hash, the empty slot where it would go when it has none yet.
+    template <bool kDense>
     std::size_t Bucket(std::int32_t cx, std::int32_t cz) const {
-        if (dense_) {
+        if (kDense) {
             const std::int32_t x = std::clamp(cx, 0, width_ - 1);
             const std::int32_t z = std::clamp(cz, 0, height_ - 1);
             return static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) +
@@ -151,15 +181,20 @@ class NavMeshBuilder::Welder {
         }
         return slot;
     }
-    std::uint32_t HeadAt(std::size_t bucket) const { return dense_ ? heads_[bucket] : slots_[bucket].head; }
+    template <bool kDense>
+    std::uint32_t HeadAt(std::size_t bucket) const {
+        return kDense ? heads_[bucket] : slots_[bucket].head;
+    }
 
-    void Probe(std::uint32_t head, Vec3 p, std::uint32_t& best) const {
-        for (std::uint32_t w = head; w != kUnset; w = next_[w]) {
-            const Vec3 d = welded_[w] - p;
+    // The lowest of `best` and the welded vertices of the bucket within the tolerance of p.
+    std::uint32_t Probe(std::uint32_t head, Vec3 p, std::uint32_t best) const {
+        for (std::uint32_t w = head; w != kUnset; w = nodes_[w].next) {
+            const Vec3 d = nodes_[w].position - p;
             if (d.x * d.x + d.y * d.y + d.z * d.z <= tol2_ && w < best) {
                 best = w;
             }
         }
+        return best;
     }
 
     float tol2_ = 0.0f;
@@ -172,8 +207,7 @@ class NavMeshBuilder::Welder {
     std::vector<std::uint32_t> heads_;
     std::size_t mask_ = 0;
     std::vector<Slot> slots_;
-    std::vector<Vec3> welded_;
-    std::vector<std::uint32_t> next_;
+    std::vector<Node> nodes_;
 };
 
 NavMeshBuilder::NavMeshBuilder() : welder_(std::make_unique<Welder>()) {}
@@ -247,66 +281,107 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
     mesh.Clear();
 
     const float tol = std::max(settings.weldTolerance, 1e-6f);
-    // Bounds of the finite input points, for the weld grid.
-    Vec2 lo(std::numeric_limits<float>::max());
-    Vec2 hi(-std::numeric_limits<float>::max());
-    for (const Vec3& p : soup.points) {
-        if (nav::IsFinite(p)) {
-            lo = glm::min(lo, Flat(p));
-            hi = glm::max(hi, Flat(p));
+    Vec2 lo;
+    Vec2 hi;
+    FiniteBounds(soup.points, lo, hi);
+    welder_->Reset(tol, soup.points.size(), lo, hi);
+    rawToWelded_.resize(soup.points.size());
+    welder_->WeldAll(soup.points.data(), soup.points.size(), rawToWelded_.data());
+    const double totalArea = AddPolygons(soup, report, mesh, lo, hi);
+    Link(mesh, report);
+    if (!mesh.polygons_.empty()) {
+        BuildGrid(settings, totalArea, lo, hi, mesh);
+    }
+    report.polygons = static_cast<std::uint32_t>(mesh.polygons_.size());
+    report.vertices = static_cast<std::uint32_t>(mesh.vertices_.size());
+    return report;
+}
+
+void NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi) {
+    // x - x is 0 for a finite x and NaN otherwise, so one sum tells whether every point is finite and the
+    // bounds can be taken without a test per point.
+    float lx = std::numeric_limits<float>::max();
+    float lz = lx;
+    float hx = -lx;
+    float hz = -lx;
+    float nonFinite = 0.0f;
+    for (const Vec3& p : points) {
+        nonFinite += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
+        lx = std::min(lx, p.x);
+        lz = std::min(lz, p.z);
+        hx = std::max(hx, p.x);
+        hz = std::max(hz, p.z);
+    }
+    if (nonFinite != 0.0f) {
+        lx = lz = std::numeric_limits<float>::max();
+        hx = hz = -lx;
+        for (const Vec3& p : points) {
+            if (nav::IsFinite(p)) {
+                lx = std::min(lx, p.x);
+                lz = std::min(lz, p.z);
+                hx = std::max(hx, p.x);
+                hz = std::max(hz, p.z);
+            }
         }
     }
+    lo = Vec2(lx, lz);
+    hi = Vec2(hx, hz);
     if (!(lo.x <= hi.x)) {
         lo = hi = Vec2(0.0f);
     }
-    Welder& welder = *welder_;
-    welder.Reset(tol, soup.points.size(), lo, hi);
-    std::vector<std::uint32_t>& rawToWelded = rawToWelded_;
-    rawToWelded.resize(soup.points.size());
-    for (std::size_t i = 0; i < soup.points.size(); ++i) {
-        rawToWelded[i] = nav::IsFinite(soup.points[i]) ? welder.Add(soup.points[i]) : kUnset;
-    }
-    const std::vector<Vec3>& welded = welder.Welded();
+}
 
-    // Accepted polygons, with their corners as welded ids (renumbered by first use below), planes, bounds,
-    // centres and edge lines, all from the corner positions while they are at hand.
+// Accepted polygons, with their corners as welded ids (renumbered by first use in Link), planes, bounds,
+// centres and edge lines, all from the corner positions while they are at hand. Returns their total area;
+// `lo` and `hi` become the bounds of the accepted polygons.
+double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh,
+                                   Vec2& lo, Vec2& hi) {
+    const Welder& welder = *welder_;
+    const std::uint32_t* raw = rawToWelded_.data();
     std::vector<std::uint32_t>& corners = mesh.cornerVertices_;
-    corners.reserve(soup.points.size());
     std::vector<NavMesh::Polygon>& polys = mesh.polygons_;
-    polys.reserve(soup.PolygonCount());
     std::vector<Vec3>& lines = mesh.edgeLines_;
-    lines.reserve(soup.points.size());
-    std::vector<std::uint32_t>& ring = ring_;
-    std::vector<Vec3>& pts = points_;
+    // Written through pointers into storage sized for every input corner, cut to size at the end.
+    corners.resize(soup.points.size());
+    lines.resize(soup.points.size());
+    polys.reserve(soup.PolygonCount());
+    std::uint32_t* cornerOut = corners.data();
+    Vec3* lineOut = lines.data();
     double totalArea = 0.0;
     for (std::uint32_t i = 0; i < soup.PolygonCount(); ++i) {
-        ring.clear();
+        const std::uint32_t begin = soup.Begin(i);
+        const std::uint32_t end = soup.ends[i];
+        if (ring_.size() < end - begin) {
+            ring_.resize(end - begin);
+            points_.resize(end - begin);
+        }
+        std::uint32_t* ring = ring_.data();
+        Vec3* pts = points_.data();
+        std::size_t n = 0;
         bool finite = true;
-        for (std::uint32_t k = soup.Begin(i); k < soup.ends[i]; ++k) {
-            const std::uint32_t w = rawToWelded[k];
+        for (std::uint32_t k = begin; k < end; ++k) {
+            const std::uint32_t w = raw[k];
             if (w == kUnset) {
                 finite = false;
                 break;
             }
-            if (ring.empty() || ring.back() != w) {
-                ring.push_back(w);
+            if (n == 0 || ring[n - 1] != w) {
+                ring[n++] = w;
             }
         }
         if (!finite) {
             report.rejected.emplace_back(i, NavRejection::kNotFinite);
             continue;
         }
-        while (ring.size() > 1 && ring.front() == ring.back()) {
-            ring.pop_back();
+        while (n > 1 && ring[0] == ring[n - 1]) {
+            --n;
         }
-        if (ring.size() < 3) {
+        if (n < 3) {
             report.rejected.emplace_back(i, NavRejection::kTooFewCorners);
             continue;
         }
-        const std::size_t n = ring.size();
-        pts.resize(n);
         for (std::size_t k = 0; k < n; ++k) {
-            pts[k] = welded[ring[k]];
+            pts[k] = welder.Position(ring[k]);
         }
         // Orientation and area seen from above.
         double area2 = 0.0;
@@ -324,28 +399,44 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
             continue;
         }
         if (area2 < 0.0) {
-            std::reverse(ring.begin(), ring.end());
-            std::reverse(pts.begin(), pts.end());
+            std::reverse(ring, ring + n);
+            std::reverse(pts, pts + n);
             area2 = -area2;
         }
-        // Every turn to the left (or straight on, within a small angle).
+        // One pass over the corners: every turn to the left (or straight on, within a small angle), and the
+        // bounds, centre, edge lines and corners written out in case the polygon is kept.
         bool convex = true;
-        for (std::size_t k = 0, prev = n - 1, next = 1; k < n && convex;
-             prev = k++, next = next + 1 == n ? 0 : next + 1) {
-            const Vec2 a = Flat(pts[prev]);
-            const Vec2 b = Flat(pts[k]);
-            const Vec2 c = Flat(pts[next]);
-            const float turn = Cross2(a, b, c);
-            if (turn < 0.0f && turn * turn > 1e-8f * nav::LengthSq2(b - a) * nav::LengthSq2(c - b)) {
+        Vec2 pmin = Flat(pts[0]);
+        Vec2 pmax = pmin;
+        Vec3 sum(0.0f);
+        for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
+            const std::size_t next = k + 1 == n ? 0 : k + 1;
+            const Vec3 a = pts[k];
+            const Vec3 b = pts[next];
+            const Vec2 before = Flat(pts[prev]);
+            const Vec2 at = Flat(a);
+            const Vec2 after = Flat(b);
+            const float turn = Cross2(before, at, after);
+            if (turn < 0.0f &&
+                turn * turn > 1e-8f * nav::LengthSq2(at - before) * nav::LengthSq2(after - at)) {
                 convex = false;
             }
+            sum += a;
+            pmin = glm::min(pmin, at);
+            pmax = glm::max(pmax, at);
+            const Vec2 d = after - at;
+            const float len2 = nav::LengthSq2(d);
+            const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
+            const Vec2 normal(-d.y * inv, d.x * inv);
+            lineOut[k] = Vec3(normal.x, normal.y, normal.x * a.x + normal.y * a.z);
+            cornerOut[k] = ring[k];
         }
         if (!convex) {
             report.rejected.emplace_back(i, NavRejection::kNotConvex);
             continue;
         }
         NavMesh::Polygon poly;
-        poly.firstCorner = static_cast<std::uint32_t>(corners.size());
+        poly.firstCorner = static_cast<std::uint32_t>(cornerOut - corners.data());
         poly.cornerCount = static_cast<std::uint32_t>(n);
         poly.source = i;
         poly.island = kUnset;
@@ -367,21 +458,8 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
             poly.slopeZ = static_cast<float>(nz / area2);
             poly.offset = p0.y - poly.slopeX * p0.x - poly.slopeZ * p0.z;
         }
-        Vec2 pmin = Flat(p0);
-        Vec2 pmax = pmin;
-        Vec3 sum(0.0f);
-        for (std::size_t k = 0; k < n; ++k) {
-            const Vec3 a = pts[k];
-            const Vec3 b = pts[k + 1 == n ? 0 : k + 1];
-            sum += a;
-            pmin = glm::min(pmin, Flat(a));
-            pmax = glm::max(pmax, Flat(a));
-            const Vec2 d = Flat(b) - Flat(a);
-            const float len2 = nav::LengthSq2(d);
-            const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
-            const Vec2 normal(-d.y * inv, d.x * inv);
-            lines.emplace_back(normal.x, normal.y, normal.x * a.x + normal.y * a.z);
-        }
+        lineOut += n;
+        cornerOut += n;
         poly.boundsMin = pmin;
         poly.boundsMax = pmax;
         poly.centre = sum / static_cast<float>(n);
@@ -393,45 +471,57 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
             lo = glm::min(lo, pmin);
             hi = glm::max(hi, pmax);
         }
-        corners.insert(corners.end(), ring.begin(), ring.end());
         polys.push_back(poly);
     }
+    corners.resize(static_cast<std::size_t>(cornerOut - corners.data()));
+    lines.resize(corners.size());
+    return totalArea;
+}
 
-    // Renumber the used vertices in order of first use, counting the half-edges leaving each.
+// Renumbers the used vertices in order of first use, joins the polygons across their shared edges, marks the
+// vertices on walls and numbers the islands.
+void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
+    const Welder& welder = *welder_;
+    std::vector<NavMesh::Polygon>& polys = mesh.polygons_;
+    std::vector<std::uint32_t>& cornerVertices = mesh.cornerVertices_;
+    const std::size_t halfEdges = cornerVertices.size();
+    std::uint32_t* cv = cornerVertices.data();
+
+    // Renumber, counting the half-edges leaving each vertex.
     std::vector<std::uint32_t>& remap = remap_;
-    remap.assign(welded.size(), kUnset);
+    remap.assign(welder.Count(), kUnset);
     std::vector<Vec3>& vertices = mesh.vertices_;
-    std::vector<std::uint32_t>& outStart = outStart_;
-    outStart.clear();
-    outStart.push_back(0);
-    for (std::uint32_t& c : corners) {
-        if (remap[c] == kUnset) {
-            remap[c] = static_cast<std::uint32_t>(vertices.size());
-            vertices.push_back(welded[c]);
-            outStart.push_back(0);
+    vertices.resize(welder.Count());
+    outStart_.resize(welder.Count() + 1);
+    std::uint32_t* outStart = outStart_.data();
+    std::uint32_t vertexCount = 0;
+    outStart[0] = 0;
+    for (std::size_t h = 0; h < halfEdges; ++h) {
+        std::uint32_t& slot = remap[cv[h]];
+        if (slot == kUnset) {
+            vertices[vertexCount] = welder.Position(cv[h]);
+            slot = vertexCount++;
+            outStart[slot + 1] = 0;
         }
-        c = remap[c];
-        ++outStart[c + 1];
+        cv[h] = slot;
+        ++outStart[slot + 1];
     }
-    const std::vector<std::uint32_t>& cv = mesh.cornerVertices_;
-    const std::size_t halfEdges = cv.size();
-    const std::size_t vertexCount = vertices.size();
-    for (std::size_t v = 0; v < vertexCount; ++v) {
+    vertices.resize(vertexCount);
+    for (std::uint32_t v = 0; v < vertexCount; ++v) {
         outStart[v + 1] += outStart[v];
     }
     // Owner and end vertex of each half-edge, and the half-edges grouped by start vertex in index order.
-    std::vector<std::uint32_t>& owner = owner_;
-    std::vector<std::uint32_t>& endVertex = endVertex_;
-    std::vector<std::uint32_t>& outEdges = outEdges_;
-    std::vector<std::uint32_t>& fill = fill_;
-    owner.resize(halfEdges);
-    endVertex.resize(halfEdges);
-    outEdges.resize(halfEdges);
-    fill.assign(outStart.begin(), outStart.end() - 1);
+    owner_.resize(halfEdges);
+    endVertex_.resize(halfEdges);
+    outEdges_.resize(halfEdges);
+    fill_.assign(outStart, outStart + vertexCount);
+    std::uint32_t* owner = owner_.data();
+    std::uint32_t* endVertex = endVertex_.data();
+    std::uint32_t* outEdges = outEdges_.data();
+    std::uint32_t* fill = fill_.data();
     for (std::uint32_t p = 0; p < polys.size(); ++p) {
-        const NavMesh::Polygon& poly = polys[p];
-        const std::uint32_t first = poly.firstCorner;
-        const std::uint32_t last = first + poly.cornerCount - 1;
+        const std::uint32_t first = polys[p].firstCorner;
+        const std::uint32_t last = first + polys[p].cornerCount - 1;
         for (std::uint32_t h = first; h <= last; ++h) {
             owner[h] = p;
             endVertex[h] = cv[h == last ? first : h + 1];
@@ -439,53 +529,60 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
         }
     }
     // Each half-edge a→b is joined to the first unmatched half-edge b→a of another polygon.
-    std::vector<std::uint32_t>& neighbours = mesh.neighbours_;
-    neighbours.assign(halfEdges, kNoPolygon);
-    std::vector<std::uint32_t>& twin = twin_;
-    twin.assign(halfEdges, kUnset);
+    mesh.neighbours_.assign(halfEdges, kNoPolygon);
+    std::uint32_t* neighbours = mesh.neighbours_.data();
+    twin_.assign(halfEdges, kUnset);
+    std::uint32_t* twin = twin_.data();
     mesh.boundaryVertex_.assign(vertexCount, 0);
-    std::vector<std::uint32_t>& parent = parent_;
-    parent.resize(polys.size());
+    std::uint8_t* boundary = mesh.boundaryVertex_.data();
+    parent_.resize(polys.size());
+    std::uint32_t* parent = parent_.data();
     for (std::uint32_t p = 0; p < polys.size(); ++p) {
         parent[p] = p;
     }
-    auto find = [&parent](std::uint32_t x) {
+    auto find = [parent](std::uint32_t x) {
         while (parent[x] != x) {
             parent[x] = parent[parent[x]];
             x = parent[x];
         }
         return x;
     };
+    std::uint32_t portals = 0;
     for (std::uint32_t h = 0; h < halfEdges; ++h) {
         if (twin[h] != kUnset) {
             continue;
         }
         const std::uint32_t a = cv[h];
         const std::uint32_t b = endVertex[h];
-        for (std::uint32_t k = outStart[b]; k < outStart[b + 1]; ++k) {
+        const std::uint32_t self = owner[h];
+        std::uint32_t match = kUnset;
+        for (std::uint32_t k = outStart[b], stop = outStart[b + 1]; k < stop; ++k) {
             const std::uint32_t g = outEdges[k];
-            if (endVertex[g] == a && twin[g] == kUnset && owner[g] != owner[h]) {
-                twin[h] = g;
-                twin[g] = h;
-                neighbours[h] = owner[g];
-                neighbours[g] = owner[h];
-                ++report.portals;
-                // The lower root wins, so a part's root is always its lowest polygon.
-                const std::uint32_t ra = find(owner[h]);
-                const std::uint32_t rb = find(owner[g]);
-                if (ra < rb) {
-                    parent[rb] = ra;
-                } else {
-                    parent[ra] = rb;
-                }
+            if (endVertex[g] == a && twin[g] == kUnset && owner[g] != self) {
+                match = g;
                 break;
             }
         }
-        if (twin[h] == kUnset) {
-            mesh.boundaryVertex_[a] = 1;
-            mesh.boundaryVertex_[b] = 1;
+        if (match == kUnset) {
+            boundary[a] = 1;
+            boundary[b] = 1;
+            continue;
+        }
+        twin[h] = match;
+        twin[match] = h;
+        neighbours[h] = owner[match];
+        neighbours[match] = self;
+        ++portals;
+        // The lower root wins, so a part's root is always its lowest polygon.
+        const std::uint32_t ra = find(self);
+        const std::uint32_t rb = find(owner[match]);
+        if (ra < rb) {
+            parent[rb] = ra;
+        } else {
+            parent[ra] = rb;
         }
     }
+    report.portals += portals;
 
     // Islands: the parts joined while matching (union-find with path halving), numbered in order of their
     // lowest polygon.
@@ -503,69 +600,71 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
         }
     }
     mesh.islandCount_ = islands;
+}
 
-    // Lookup grid: each cell lists the polygons whose bounds overlap it, in polygon order.
-    if (!polys.empty()) {
-        const Vec2 extent = glm::max(hi - lo, Vec2(1e-3f));
-        float cell = settings.gridCellSize > 0.0f
-                         ? settings.gridCellSize
-                         : static_cast<float>(std::sqrt(totalArea / static_cast<double>(polys.size())));
-        if (!(cell > 0.0f) || !std::isfinite(cell)) {
-            cell = std::max(extent.x, extent.y);
+// Lookup grid: each cell lists the polygons whose bounds overlap it, in polygon order.
+void NavMeshBuilder::BuildGrid(const NavBuildSettings& settings, double totalArea, Vec2 lo, Vec2 hi,
+                               NavMesh& mesh) {
+    const std::vector<NavMesh::Polygon>& polys = mesh.polygons_;
+    const Vec2 extent = glm::max(hi - lo, Vec2(1e-3f));
+    float cell = settings.gridCellSize > 0.0f
+                     ? settings.gridCellSize
+                     : static_cast<float>(std::sqrt(totalArea / static_cast<double>(polys.size())));
+    if (!(cell > 0.0f) || !std::isfinite(cell)) {
+        cell = std::max(extent.x, extent.y);
+    }
+    // Keep the grid within a few cells per polygon however small a cell was asked for.
+    const double maxCells = 4.0 * static_cast<double>(polys.size()) + 64.0;
+    for (;;) {
+        const double w = std::ceil(extent.x / cell) + 1.0;
+        const double h = std::ceil(extent.y / cell) + 1.0;
+        if (w * h <= maxCells) {
+            break;
         }
-        // Keep the grid within a few cells per polygon however small a cell was asked for.
-        const double maxCells = 4.0 * static_cast<double>(polys.size()) + 64.0;
-        for (;;) {
-            const double w = std::ceil(extent.x / cell) + 1.0;
-            const double h = std::ceil(extent.y / cell) + 1.0;
-            if (w * h <= maxCells) {
-                break;
-            }
-            cell *= 1.25f;
-        }
-        mesh.cellSize_ = cell;
-        mesh.gridOrigin_ = lo;
-        mesh.gridWidth_ = static_cast<int>(extent.x / cell) + 1;
-        mesh.gridHeight_ = static_cast<int>(extent.y / cell) + 1;
-        const int gw = mesh.gridWidth_;
-        const int gh = mesh.gridHeight_;
-        auto cellRange = [&](const NavMesh::Polygon& poly, int& x0, int& x1, int& z0, int& z1) {
-            x0 = std::clamp(static_cast<int>((poly.boundsMin.x - lo.x) / cell), 0, gw - 1);
-            x1 = std::clamp(static_cast<int>((poly.boundsMax.x - lo.x) / cell), 0, gw - 1);
-            z0 = std::clamp(static_cast<int>((poly.boundsMin.y - lo.y) / cell), 0, gh - 1);
-            z1 = std::clamp(static_cast<int>((poly.boundsMax.y - lo.y) / cell), 0, gh - 1);
-        };
-        std::vector<std::uint32_t>& start = mesh.cellStart_;
-        start.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh) + 1, 0);
-        for (const NavMesh::Polygon& poly : polys) {
-            int x0, x1, z0, z1;
-            cellRange(poly, x0, x1, z0, z1);
-            for (int z = z0; z <= z1; ++z) {
-                for (int x = x0; x <= x1; ++x) {
-                    ++start[static_cast<std::size_t>(z) * gw + x + 1];
-                }
-            }
-        }
-        for (std::size_t c = 1; c < start.size(); ++c) {
-            start[c] += start[c - 1];
-        }
-        mesh.cellPolygons_.resize(start.back());
-        std::vector<std::uint32_t>& fill = fill_;
-        fill.assign(start.begin(), start.end() - 1);
-        for (std::uint32_t p = 0; p < polys.size(); ++p) {
-            int x0, x1, z0, z1;
-            cellRange(polys[p], x0, x1, z0, z1);
-            for (int z = z0; z <= z1; ++z) {
-                for (int x = x0; x <= x1; ++x) {
-                    mesh.cellPolygons_[fill[static_cast<std::size_t>(z) * gw + x]++] = p;
-                }
+        cell *= 1.25f;
+    }
+    mesh.cellSize_ = cell;
+    mesh.gridOrigin_ = lo;
+    mesh.gridWidth_ = static_cast<int>(extent.x / cell) + 1;
+    mesh.gridHeight_ = static_cast<int>(extent.y / cell) + 1;
+    const int gw = mesh.gridWidth_;
+    const int gh = mesh.gridHeight_;
+    // The cells each polygon covers, worked out once for both passes.
+    cellRanges_.resize(polys.size());
+    for (std::size_t p = 0; p < polys.size(); ++p) {
+        const NavMesh::Polygon& poly = polys[p];
+        cellRanges_[p] = CellRange{std::clamp(static_cast<int>((poly.boundsMin.x - lo.x) / cell), 0, gw - 1),
+                                   std::clamp(static_cast<int>((poly.boundsMax.x - lo.x) / cell), 0, gw - 1),
+                                   std::clamp(static_cast<int>((poly.boundsMin.y - lo.y) / cell), 0, gh - 1),
+                                   std::clamp(static_cast<int>((poly.boundsMax.y - lo.y) / cell), 0, gh - 1)};
+    }
+    std::vector<std::uint32_t>& start = mesh.cellStart_;
+    start.assign(static_cast<std::size_t>(gw) * static_cast<std::size_t>(gh) + 1, 0);
+    std::uint32_t* counts = start.data() + 1;
+    for (const CellRange& r : cellRanges_) {
+        for (int z = r.z0; z <= r.z1; ++z) {
+            std::uint32_t* row = counts + static_cast<std::size_t>(z) * gw;
+            for (int x = r.x0; x <= r.x1; ++x) {
+                ++row[x];
             }
         }
     }
-
-    report.polygons = static_cast<std::uint32_t>(polys.size());
-    report.vertices = static_cast<std::uint32_t>(vertexCount);
-    return report;
+    for (std::size_t c = 1; c < start.size(); ++c) {
+        start[c] += start[c - 1];
+    }
+    mesh.cellPolygons_.resize(start.back());
+    std::uint32_t* out = mesh.cellPolygons_.data();
+    fill_.assign(start.begin(), start.end() - 1);
+    std::uint32_t* fill = fill_.data();
+    for (std::uint32_t p = 0; p < polys.size(); ++p) {
+        const CellRange& r = cellRanges_[p];
+        for (int z = r.z0; z <= r.z1; ++z) {
+            std::uint32_t* row = fill + static_cast<std::size_t>(z) * gw;
+            for (int x = r.x0; x <= r.x1; ++x) {
+                out[row[x]++] = p;
+            }
+        }
+    }
 }
 
 }  // namespace engine

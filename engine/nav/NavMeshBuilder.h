@@ -74,6 +74,14 @@ class NavMeshBuilder {
 
   private:
     class Welder;
+    struct CellRange {
+        int x0, x1, z0, z1;
+    };
+    static void FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi);
+    double AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh, Vec2& lo, Vec2& hi);
+    void Link(NavMesh& mesh, NavBuildReport& report);
+    void BuildGrid(const NavBuildSettings& settings, double totalArea, Vec2 lo, Vec2 hi, NavMesh& mesh);
+
     std::unique_ptr<Welder> welder_;
     std::vector<std::uint32_t> rawToWelded_;
     std::vector<std::uint32_t> ring_;
@@ -86,6 +94,7 @@ class NavMeshBuilder {
     std::vector<std::uint32_t> fill_;
     std::vector<std::uint32_t> twin_;
     std::vector<std::uint32_t> parent_;
+    std::vector<CellRange> cellRanges_;
 };
 
 }  // namespace engine

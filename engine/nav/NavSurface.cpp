@@ -29,9 +29,8 @@ bool NavSurface::Build() {
     const std::vector<NavMeshSource*>& sources =
         world.ActiveSources(collectChildrenOnly ? gameObject() : nullptr);
     soup_.Clear();
-    // Which source each input polygon came from, for the warnings below.
-    std::vector<std::uint32_t> origin;
-    origin.reserve(sources.size());
+    std::vector<std::uint32_t>& origin = origin_;
+    origin.clear();
     for (std::uint32_t i = 0; i < sources.size(); ++i) {
         if (sources[i]->AppendWorldPolygon(soup_)) {
             origin.push_back(i);

@@ -4,6 +4,7 @@
 // scene walk on the surface built last; a rebuild during play re-plans walking agents to their
 // destinations. Building twice in a row gives the same mesh.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/nav/NavMesh.h"
@@ -42,6 +43,8 @@ class NavSurface : public Component {
     std::shared_ptr<NavMesh> spare_;
     NavBuildReport report_;
     NavPolygonSoup soup_;
+    // Which source each input polygon of soup_ came from, for the warnings.
+    std::vector<std::uint32_t> origin_;
     NavMeshBuilder builder_;
 };
 
