@@ -51,6 +51,13 @@ void TapToStartSystem::OnInit() {
     }
 }
 
+void TapToStartSystem::OnUpdate() {
+    if (upgradeWindow != nullptr && upgradeWindow->show && tapToStart != nullptr &&
+        tapToStart->ActiveSelf()) {
+        LiftPromptAbovePanel();
+    }
+}
+
 void TapToStartSystem::LiftPromptAbovePanel() {
     engine::RectTransform* panel = upgradeWindow->rect;
     engine::RectTransform* prompt =
@@ -60,11 +67,17 @@ void TapToStartSystem::LiftPromptAbovePanel() {
         return;
     }
     const float scale = canvas->ScaleFactor();
-    // The panel is still on its way in: its top edge once it is in, in screen pixels.
-    const float panelTop =
-        panel->ScreenRect().Max().y + (upgradeWindow->showPosition.y - panel->AnchoredPosition().y) * scale;
-    const float wanted = panelTop + kPromptGap * scale;
-    const float bottom = prompt->ScreenRect().min.y;
+    // The panel is still on its way in: where it is once it is in, in screen pixels.
+    engine::UiRect rest = panel->ScreenRect();
+    rest.min += (engine::Vec2(upgradeWindow->showPosition.x, upgradeWindow->showPosition.y) -
+                 panel->AnchoredPosition()) *
+                scale;
+    const engine::UiRect at = prompt->ScreenRect();
+    if (at.Max().x <= rest.min.x || rest.Max().x <= at.min.x) {
+        return;
+    }
+    const float wanted = rest.Max().y + kPromptGap * scale;
+    const float bottom = at.min.y;
     if (bottom < wanted) {
         prompt->SetAnchoredPosition(prompt->AnchoredPosition() +
                                     engine::Vec2(0.0f, (wanted - bottom) / scale));

@@ -7,7 +7,9 @@
 // navigation camera wait for it), the buy-cell button appears, the gem counter is refreshed, and on the third
 // level a tutorial waiting for it moves on to its navigation steps.
 //
-// The prompt sits above the upgrade panel when the panel slides in, so the panel never hides it.
+// The prompt sits above the upgrade panel when the panel slides in, so the panel never hides it; while both
+// wait for the tap it stays there, also after the window has turned (a landscape layout docks the panel
+// beside the prompt and puts both back when the window turns upright again).
 //
 // The intro runs at most once per scene: the start area is hidden on the first tap and nothing resets
 // gameStart (a new attempt reloads the scene and brings a new GameData).
@@ -49,6 +51,7 @@ class TapToStartSystem final : public Vantor::GameSystem {
     TutorSignal* tutorSignal = nullptr;
 
     void OnInit() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
     // The start area's click handler.
@@ -59,7 +62,8 @@ class TapToStartSystem final : public Vantor::GameSystem {
   private:
     // The end of the glide: the level runs.
     void StartPlay();
-    // Moves the prompt up so that it stays visible above the upgrade panel once the panel is in.
+    // Moves the prompt up so that it stays visible above the upgrade panel once the panel is in, where the
+    // two share columns of the screen (beside a docked panel the prompt stays where it is).
     void LiftPromptAbovePanel();
 
     engine::WeakRef<engine::Button> subscribedButton_;

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a rendered picture as a player's eye does: relative luminance and contrast (WCAG 2.x), white text
-// against what lies right behind its glyphs, and how many pixels of a colour a part of the screen shows.
+// against what lies right behind its glyphs, how many pixels of a colour a part of the screen shows and where
+// they lie.
 // Points are engine screen pixels (origin bottom-left); pixels outside the picture count as nothing.
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,26 @@ inline int PixelsNear(const render::Image& image, engine::UiRect box, render::Rg
         }
     }
     return count;
+}
+
+// The smallest box holding every pixel inside `box` within `tolerance` of `colour`; an empty box (size 0) at
+// `box`'s corner when there is none.
+inline engine::UiRect BoxOfColour(const render::Image& image, engine::UiRect box, render::Rgba colour,
+                                  int tolerance) {
+    engine::Vec2 lo(static_cast<float>(image.width), static_cast<float>(image.height));
+    engine::Vec2 hi(0.0f);
+    for (int y = static_cast<int>(box.min.y); y < static_cast<int>(box.Max().y); ++y) {
+        for (int x = static_cast<int>(box.min.x); x < static_cast<int>(box.Max().x); ++x) {
+            if (Inside(image, x, y) && Difference(image.At(x, y), colour) <= tolerance) {
+                lo = glm::min(lo, engine::Vec2(static_cast<float>(x), static_cast<float>(y)));
+                hi = glm::max(hi, engine::Vec2(static_cast<float>(x + 1), static_cast<float>(y + 1)));
+            }
+        }
+    }
+    if (hi.x <= lo.x) {
+        return engine::UiRect{box.min, engine::Vec2(0.0f)};
+    }
+    return engine::UiRect{lo, hi - lo};
 }
 
 // White text around `centre` (within `half` pixels) against what is behind it: the glyphs are the near-white

@@ -12,7 +12,7 @@ const fs = require('fs');
 const path = require('path');
 const {serve} = require('./serve');
 const {launchBrowser, check, expect, run, webBuild, PHONE, phonePage, canvasToPage, frames, touch: rawTouch, photo: shoot,
-  difference} = require('./harness');
+  difference, canvasScale} = require('./harness');
 
 let repo = null;
 let outDir = null;
@@ -119,8 +119,8 @@ async function main() {
     await check('fight: the win screen shows its button, and a tap on it starts level 2', async () => {
       await frames(page, 90);
       const shot = await photo(page, 'fight-win.png');
-      // The next button: 680 x 210 reference units centred at 28 % of the height.
-      const next = {x: PHONE.width / 2, y: PHONE.height * (1 - 0.28)};
+      // The next button: 680 x 210 reference units, centred 302 below the middle of the screen.
+      const next = {x: PHONE.width / 2, y: PHONE.height / 2 + 302 * canvasScale() / PHONE.deviceScaleFactor};
       expect(difference(shot(next), [0x30, 0xc0, 0x50]) < 60, `no green button at the thumb: ${shot(next)}`);
       await page.touchscreen.tap(next.x, next.y);
       await page.waitForFunction(() => window.hexhold.analytics.some((a) => a.name === 'level_2_started'), null,

@@ -4,7 +4,8 @@
 // the tutorial's hand shows and attacks along the second hand's path, all with touches, until the win screen;
 // then the page is reloaded, and the game must open level 2 as the store says. Screenshots of each step go to
 // build/web-test/first-launch-*.png and are read as a player would: each hand as the light pixels it adds, the
-// HUD's gem and coin icons, the outlines between free slots, the counts against their cells, the win screen.
+// HUD's gem and coin icons, the outlines between free slots, the counts against their cells, the win screen, and
+// the margin the tutorial's hint and the upgrade panel keep from the sides of the narrow phone.
 //
 //   node tests/web/firstlaunch.test.js [web build folder]   (default: build/web)
 //
@@ -13,7 +14,7 @@ const fs = require('fs');
 const path = require('path');
 const {
   check, expect, run, webBuild, withSite, PHONE, phonePage, canvasToPage, frames, touch, photo, lightPixelCount,
-  luminance, contrast, whiteTextContrast, pixelsNear,
+  luminance, contrast, whiteTextContrast, pixelsNear, sideMargins, canvasScale,
 } = require('./harness');
 
 // The buy button's centre in canvas units from the bottom centre (content/scenes/game.json, /Canvas/BuyHex).
@@ -22,6 +23,10 @@ const BUY_BUTTON = {x: 0, y: 110 + 260 / 2};
 const GEM = [0x36, 0xc5, 0xe6];
 const COIN = [0xf5, 0xb8, 0x2e];
 const NEXT_BUTTON = [0x30, 0xc0, 0x50];
+// What lies around the board (the main camera's background colour).
+const BACKGROUND = [0x1b, 0x28, 0x38];
+// The least a panel or hint keeps from either side of the screen, CSS pixels (the HUD keeps 40 canvas units).
+const SIDE_MARGIN = 15;
 // Where a cell's count label sits over the cell (content/prefabs/hex_cell.json, Count).
 const COUNT_OFFSET = [0, 0.4, -0.75];
 
@@ -38,6 +43,32 @@ function levelOne(repo) {
   };
 }
 const waitFrames = frames;
+
+// Screenshot rows (device pixels) of a band of the canvas given in canvas units from its top or bottom edge.
+function rowsFromTop(fromUnits, toUnits) {
+  return {y0: fromUnits * canvasScale(), y1: toUnits * canvasScale()};
+}
+function rowsFromBottom(fromUnits, toUnits) {
+  const h = PHONE.height * PHONE.deviceScaleFactor;
+  return {y0: h - toUnits * canvasScale(), y1: h - fromUnits * canvasScale()};
+}
+// A box of the result screens (their elements sit about the middle of the canvas: content/scenes/game.json,
+// /ResultCanvas), in screenshot device pixels.
+function resultBox(centreY, width, height) {
+  const s = canvasScale();
+  const w = PHONE.width * PHONE.deviceScaleFactor;
+  const h = PHONE.height * PHONE.deviceScaleFactor;
+  const y = h / 2 - centreY * s;
+  return {x0: w / 2 - (width / 2) * s, x1: w / 2 + (width / 2) * s, y0: y - (height / 2) * s, y1: y + (height / 2) * s};
+}
+// Both sides of the band keep SIDE_MARGIN, and something is drawn in it (else it would pass on an empty band).
+function expectSideMargins(image, rows, what) {
+  const m = sideMargins(image, rows, BACKGROUND, 24);
+  const least = SIDE_MARGIN * PHONE.deviceScaleFactor;
+  expect(m.left < image.width / 4 && m.right < image.width / 4, `${what} does not show: ${JSON.stringify(m)}`);
+  expect(m.left >= least && m.right >= least,
+         `${what} comes within ${Math.min(m.left, m.right) / PHONE.deviceScaleFactor} CSS px of the sides ${JSON.stringify(m)}`);
+}
 
 // One finger from `from` to `to`, a frame per step, held a moment at both ends.
 async function drag(page, cdp, from, to, steps = 16) {
@@ -111,6 +142,8 @@ async function main() {
       await page.waitForTimeout(1500);
       const after = await lightPixels(page, '3-placing-hand');
       expect(after - before > 800, `the hand added ${after - before} light pixels (${before} -> ${after})`);
+      // The hint below the HUD (/Canvas/Tutor/PlaceHint: 230 to 400 units below the top).
+      expectSideMargins(shots['3-placing-hand'], rowsFromTop(250, 380), 'the hint');
     });
 
     await check('placing the bought cell where the hand points moves the tutorial on to the attack', async () => {
@@ -152,11 +185,11 @@ async function main() {
       await frames(page, 90);
       await lightPixels(page, '7-win');
       const image = shots['7-win'];
-      // The next button: 680 x 210 reference units centred at 28 % of the height; the title at 72 %.
-      const button = {x0: image.width * 0.3, x1: image.width * 0.7, y0: image.height * 0.70, y1: image.height * 0.74};
+      // The next button: 680 x 210 reference units, 302 below the middle; the title 298 above it.
+      const button = resultBox(-302, 680, 210);
       const green = pixelsNear(image, button, NEXT_BUTTON, 40);
       expect(green > 0.5 * (button.x1 - button.x0) * (button.y1 - button.y0), `the next button shows ${green} green pixels`);
-      const title = {x0: 0, x1: image.width, y0: image.height * 0.24, y1: image.height * 0.32};
+      const title = {...resultBox(298, 940, 180), x0: 0, x1: image.width};
       const written = pixelsNear(image, title, [255, 255, 255], 30);
       expect(written > 1500, `the title shows ${written} white pixels`);
       const stored = await page.evaluate(() => localStorage.getItem('hexhold.saveKey'));
@@ -171,6 +204,10 @@ async function main() {
       expect(names.includes('level_2_started') && !names.includes('first_game_launch') && !names.includes('level_1_started'),
              `analytics after the reload ${JSON.stringify(names)}`);
       expectHudIcons(shots['8-reloaded'], 'level 2 start screen');
+      // The upgrade panel is in (/Canvas/UpgradeWindow: 60 to 700 units above the bottom).
+      await frames(page, 40);
+      await lightPixels(page, '9-upgrade-panel');
+      expectSideMargins(shots['9-upgrade-panel'], rowsFromBottom(120, 640), 'the upgrade panel');
       expect(errors.length === 0, `errors: ${errors.join(' | ')}`);
     });
     await context.close();

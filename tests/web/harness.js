@@ -243,7 +243,8 @@ async function withSite(site, body) {
 }
 
 // Reading a screenshot as a player's eye does (device pixels): relative luminance and WCAG contrast, white text
-// against what lies right behind its glyphs, and how many pixels near a colour a box holds.
+// against what lies right behind its glyphs, how many pixels near a colour a box holds, and how far from the
+// screen's sides anything is drawn.
 function luminance([r, g, b]) {
   const lin = (v) => {
     const c = v / 255;
@@ -287,8 +288,31 @@ function pixelsNear(image, box, colour, tolerance) {
   return count;
 }
 
+// How far from the screen's left and right sides the nearest pixel that is not `background` (within
+// `tolerance`) lies in the rows of `box` (device pixels, {y0, y1}): the smallest margin of each side over
+// those rows. A row with nothing on it counts as a full width on both sides.
+function sideMargins(image, box, background, tolerance) {
+  let left = image.width;
+  let right = image.width;
+  for (let y = Math.max(0, Math.round(box.y0)); y < Math.min(image.height, Math.round(box.y1)); ++y) {
+    for (let x = 0; x < image.width; ++x) {
+      if (difference(image.at(x, y), background) > tolerance) {
+        left = Math.min(left, x);
+        break;
+      }
+    }
+    for (let x = image.width - 1; x >= 0; --x) {
+      if (difference(image.at(x, y), background) > tolerance) {
+        right = Math.min(right, image.width - 1 - x);
+        break;
+      }
+    }
+  }
+  return {left, right};
+}
+
 module.exports = {
-  luminance, contrast, difference, whiteTextContrast, pixelsNear,
+  luminance, contrast, difference, whiteTextContrast, pixelsNear, sideMargins,
   findChromium, launchBrowser, check, expect, run, decodePng, webBuild, withSite, PHONE, REFERENCE, phoneContext,
   phonePage, canvasScale, canvasToPage, frames, touch, photo, lightPixelCount,
 };

@@ -22,12 +22,14 @@
 #include "engine/gfx/Screen.h"
 #include "engine/gfx/TextLabel.h"
 #include "engine/scene_io/Assets.h"
+#include "engine/signals/Signals.h"
 #include "engine/store/Base64.h"
 #include "engine/store/BinarySerializer.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/PlayerDataInstaller.h"
 #include "model/GameConfig.h"
 #include "model/GameData.h"
+#include "model/GameSignals.h"
 #include "model/OwnerPalette.h"
 #include "model/PlayerData.h"
 #include "platform/sdl/SdlWindow.h"
@@ -54,13 +56,14 @@ constexpr int kEnemy = 13;
 
 class FirstWinOnScreenTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
+    // The desktop program's default window.
+    static void SetUpTestSuite() { OpenWindow(540, 960); }
+    static void OpenWindow(int width, int height) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         platform::SdlWindow::Options options;
         options.title = "first win";
-        // The desktop program's default window.
-        options.width = 540;
-        options.height = 960;
+        options.width = width;
+        options.height = height;
         options.vsync = false;
         window_ = new platform::SdlWindow(options);
         renderer_ = new render::Renderer();
@@ -308,6 +311,103 @@ TEST_F(FirstWinOnScreenTest, AFreshPlayerWinsLevelOneThroughTheTutorialAndAResta
     window_->SyncScreen();
     Tap(middle);
     EXPECT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300)) << "level 2 plays";
+    EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
+}
+
+// A returning player in a landscape desktop window: the start screen of a later level, with the upgrade panel
+// docked at the side and the board large in the rest of the screen, and the win screen, whose reward reads
+// apart from its caption and whose button is rounded and shows its press. Pictures as
+// test-output/first-win/landscape_*.
+class LandscapeOnScreenTest : public FirstWinOnScreenTest {
+  protected:
+    static void SetUpTestSuite() { OpenWindow(1280, 720); }
+    // From a store that has won the level at index `won`, with the tutorial waiting for level 3.
+    void StartAfter(int won) {
+        session.Quit();
+        session.Store().DeleteAll();
+        PlayerData record;
+        record.level = won + 1;
+        record.levelUI = won + 2;
+        record.money = 100.0f;
+        record.tutorState = ETutorState::waitingLevel_3;
+        session.Store().SetString(Vantor::PlayerDataInstaller::saveKey,
+                                  engine::Base64Encode(engine::ToBinary(record)));
+        Start();
+        // The panel has slid in and shaken.
+        Frame(45);
+    }
+    static engine::UiRect Whole(const render::Image& image) {
+        return engine::UiRect{Vec2(0.0f),
+                              Vec2(static_cast<float>(image.width), static_cast<float>(image.height))};
+    }
+};
+
+TEST_F(LandscapeOnScreenTest, TheBoardOfALaterLevelOpensLargeBesideTheUpgradePanel) {
+    // A free slot's lit surface.
+    const render::Rgba slot = Hex(0x8e98a3);
+    // Level 2's ring and level 7's cross, both taller than the strip a centred panel used to leave them.
+    for (const int won : {0, 5}) {
+        StartAfter(won);
+        const std::string level = std::to_string(won + 2);
+        const render::Image image = Shot("landscape_level_" + level + "_start");
+        ASSERT_TRUE(Shown("/Canvas/StartScreen/TapToStart")) << "level " << level;
+        // The cells show whole between the HUD, the prompt and the panel: the slots' surface stops short of
+        // each (a cell running under one would show up to its edge).
+        const engine::UiRect panel = UiRect("/Canvas/UpgradeWindow");
+        const engine::UiRect prompt = UiRect("/Canvas/StartScreen/TapToStart");
+        const float hud = UiRect("/Canvas/Top").min.y;
+        // Right of the palette button, whose label's edges blend to the slots' grey.
+        const float from = UiRect("/Canvas/StartScreen/StartGameButton/PaletteButton").Max().x;
+        const engine::UiRect left{Vec2(from, 0.0f), Vec2(panel.min.x - from, hud)};
+        const engine::UiRect board = hexhold_test::BoxOfColour(image, left, slot, 8);
+        EXPECT_LT(board.Max().x, panel.min.x - 10.0f) << "level " << level << ": cells run under the panel";
+        EXPECT_LE(board.Max().y, hud) << "level " << level << ": cells run under the HUD";
+        EXPECT_GT(board.min.y, prompt.Max().y + 5.0f) << "level " << level << ": cells run under the prompt";
+        EXPECT_GE(board.size.y, 0.55f * static_cast<float>(image.height))
+            << "level " << level << ": the board is squeezed to " << board.size.x << " x " << board.size.y;
+        // The panel rests at the right, clear of the screen's sides.
+        EXPECT_GT(panel.min.x, 0.5f * static_cast<float>(image.width)) << "level " << level;
+        EXPECT_LT(panel.Max().x, static_cast<float>(image.width) - 20.0f) << "level " << level;
+    }
+}
+
+TEST_F(LandscapeOnScreenTest, TheWinScreenSpacesItsRewardAndItsRoundedButtonShowsThePress) {
+    StartAfter(0);
+    // Under the HUD's level number, where nothing but the start screen's tap area lies.
+    Tap(Vec2(640.0f, 690.0f));
+    ASSERT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300));
+    for (const engine::WeakRef<HexComponent>& hex : session.Game()->hexs) {
+        if (hex.Get() != nullptr && hex.Get()->hexType == EHexType::enemy) {
+            hex.Get()->hexType = EHexType::player;
+        }
+    }
+    engine::Signals::Get<CheckWinFailSignal>().Dispatch();
+    ASSERT_TRUE(FrameUntil([&] { return Shown("/ResultCanvas/WinScreen"); }, 300)) << "the level is won";
+    Frame(40);
+    const render::Image win = Shot("landscape_win_screen");
+    // The caption's pale blue glyphs end well above the gold digits.
+    const engine::UiRect caption = hexhold_test::BoxOfColour(win, Whole(win), Hex(0xc8d6e5), 30);
+    const engine::UiRect reward = hexhold_test::BoxOfColour(win, Whole(win), Hex(0xf4d03f), 30);
+    ASSERT_GT(caption.size.y, 0.0f);
+    ASSERT_GT(reward.size.y, 0.0f);
+    EXPECT_GE(caption.min.y - reward.Max().y, 0.04f * static_cast<float>(win.height))
+        << "\"Reward\" ends at " << caption.min.y << ", the digits start at " << reward.Max().y;
+
+    // Rounded like the other buttons: its corner shows what lies behind it.
+    const render::Rgba green = Hex(0x30c050);
+    const engine::UiRect next = UiRect("/ResultCanvas/WinScreen/NextButton");
+    EXPECT_GT(hexhold_test::Difference(
+                  win.At(static_cast<int>(next.min.x) + 2, static_cast<int>(next.Max().y) - 3), green),
+              100)
+        << "a square corner";
+    const int released = PixelsNear(win, next, green, 40);
+    EXPECT_GT(static_cast<float>(released), 0.5f * next.size.x * next.size.y);
+    // Held down, it darkens and sinks in the frame of the touch; let go, it opens the next level.
+    session.Send(engine::InputEvent::TouchBegin(0, next.Center()));
+    const render::Image held = Shot("landscape_next_pressed");
+    EXPECT_LT(PixelsNear(held, next, green, 40), released / 2) << "no pressed look";
+    session.Send(engine::InputEvent::TouchEnd(0, next.Center()));
+    EXPECT_TRUE(FrameUntil([&] { return Reported("level_3_started"); }, 300));
     EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
 }
 
