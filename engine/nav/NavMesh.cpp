@@ -1,6 +1,7 @@
 #include "engine/nav/NavMesh.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/nav/NavMath.h"
@@ -11,7 +12,13 @@ using nav::ClosestOnSegment;
 using nav::Flat;
 using nav::LengthSq2;
 
+std::uint64_t NavMesh::NextRevision() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void NavMesh::Clear() {
+    revision_ = NextRevision();
     vertices_.clear();
     boundaryVertex_.clear();
     polygons_.clear();

@@ -48,6 +48,10 @@ class NavMesh {
     bool Empty() const { return polygons_.empty(); }
     // Removes everything (keeping the storage for a rebuild).
     void Clear();
+    // A stamp that changes with the content: every build starts with Clear(), which takes a new one, and no
+    // two contents share one (a copy shares its original's, with the same content). Queries keep tables
+    // derived from a mesh under its stamp instead of working them out again.
+    std::uint64_t Revision() const { return revision_; }
 
     const Polygon& GetPolygon(std::uint32_t p) const { return polygons_[p]; }
     // Welded vertex index of corner i of polygon p, and its position.
@@ -105,6 +109,9 @@ class NavMesh {
     template <class Visit>
     void VisitCell(int cx, int cz, Visit&& visit) const;
 
+    static std::uint64_t NextRevision();
+
+    std::uint64_t revision_ = NextRevision();
     std::vector<Vec3> vertices_;
     std::vector<std::uint8_t> boundaryVertex_;
     std::vector<Polygon> polygons_;

@@ -36,41 +36,82 @@ float Distance(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-void NavPathfinder::PushOpen(float estimate, std::uint32_t polygon) {
-    const std::uint64_t key = OpenKey(estimate, polygon);
+void NavPathfinder::Prepare(const NavMesh& mesh) {
+    if (revision_ == mesh.Revision() && revision_ != 0) {
+        return;
+    }
+    revision_ = mesh.Revision();
+    const std::uint32_t count = mesh.PolygonCount();
+    linkStart_.resize(count + 1);
+    links_.clear();
+    for (std::uint32_t p = 0; p < count; ++p) {
+        linkStart_[p] = static_cast<std::uint32_t>(links_.size());
+        const std::uint32_t corners = mesh.GetPolygon(p).cornerCount;
+        for (std::uint32_t e = 0; e < corners; ++e) {
+            // Edge e runs from corner e to corner e + 1; a walker leaving through it has the latter on its
+            // left.
+            const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
+            const Vec3 right = mesh.Corner(p, e);
+            links_.push_back(Link{(left + right) * 0.5f, mesh.Neighbour(p, e)});
+        }
+    }
+    linkStart_[count] = static_cast<std::uint32_t>(links_.size());
+    nodes_.assign(count, Node{});
+    slot_.assign(count, 0);
+    search_ = 0;
+}
+
+void NavPathfinder::PushOpen(std::uint64_t key) {
     open_.push_back(key);
-    std::uint64_t* heap = open_.data();
     std::size_t i = open_.size() - 1;
     while (i > 0) {
         const std::size_t parent = (i - 1) / 2;
-        if (heap[parent] <= key) {
+        const std::uint64_t above = open_[parent];
+        if (above <= key) {
             break;
         }
-        heap[i] = heap[parent];
+        Place(i, above);
         i = parent;
     }
-    heap[i] = key;
+    Place(i, key);
+}
+
+void NavPathfinder::LowerOpen(std::uint64_t key) {
+    std::size_t i = slot_[static_cast<std::uint32_t>(key)];
+    if (!(key < open_[i])) {
+        return;
+    }
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 2;
+        const std::uint64_t above = open_[parent];
+        if (above <= key) {
+            break;
+        }
+        Place(i, above);
+        i = parent;
+    }
+    Place(i, key);
 }
 
 std::uint32_t NavPathfinder::PopOpen() {
-    std::uint64_t* heap = open_.data();
-    const std::uint64_t top = heap[0];
-    const std::uint64_t last = heap[open_.size() - 1];
+    const std::uint64_t top = open_[0];
+    const std::uint64_t last = open_.back();
     open_.pop_back();
     const std::size_t n = open_.size();
     if (n > 0) {
         // The hole at the top goes down along the smaller children to a leaf, and the last key rises from
         // there: the last key usually belongs near the bottom, so this compares about half as often.
+        const std::uint64_t* heap = open_.data();
         std::size_t i = 0;
         std::size_t child = 1;
         while (child + 1 < n) {
             child += heap[child + 1] < heap[child] ? 1 : 0;
-            heap[i] = heap[child];
+            Place(i, heap[child]);
             i = child;
             child = 2 * i + 1;
         }
         if (child < n) {
-            heap[i] = heap[child];
+            Place(i, heap[child]);
             i = child;
         }
         while (i > 0) {
@@ -78,10 +119,10 @@ std::uint32_t NavPathfinder::PopOpen() {
             if (heap[parent] <= last) {
                 break;
             }
-            heap[i] = heap[parent];
+            Place(i, heap[parent]);
             i = parent;
         }
-        heap[i] = last;
+        Place(i, last);
     }
     return static_cast<std::uint32_t>(top);
 }
@@ -101,10 +142,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
         corridor.push_back(start.polygon);
         return true;
     }
-    if (nodes_.size() != count) {
-        nodes_.assign(count, Node{});
-        search_ = 0;
-    }
+    Prepare(mesh);
     // Marks: 2 × search while open, one more once closed; older marks mean unseen this search.
     if (search_ >= 0x7ffffffeu) {
         for (Node& n : nodes_) {
@@ -117,67 +155,72 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
     const std::uint32_t closedMark = openMark + 1;
     open_.clear();
     const std::uint32_t s = start.polygon;
-    Node& first = nodes_[s];
+    const std::uint32_t goalPolygon = goal.polygon;
+    Node* nodes = nodes_.data();
+    Node& first = nodes[s];
     first.mark = openMark;
     first.cost = 0.0f;
     first.entry = start.position;
     first.parent = kNoPolygon;
-    PushOpen(Distance(start.position, goal.position), s);
+    PushOpen(OpenKey(Distance(start.position, goal.position), s));
 
+    // A polygon reached again more cheaply keeps its place in the open list when its new estimate is not
+    // lower (the estimate depends on the edge it is entered through): it is expanded when the lowest key it
+    // was ever given comes up, with what it holds by then.
     const Vec3 goalPosition = goal.position;
+    const Link* links = links_.data();
+    const std::uint32_t* linkStart = linkStart_.data();
     bool found = false;
     while (!open_.empty()) {
         const std::uint32_t p = PopOpen();
-        Node& node = nodes_[p];
-        if (node.mark == closedMark) {
-            continue;
-        }
+        Node& node = nodes[p];
         node.mark = closedMark;
         ++expanded_;
-        if (p == goal.polygon) {
+        if (p == goalPolygon) {
             found = true;
             break;
         }
         const float cost = node.cost;
         const Vec3 entry = node.entry;
-        const std::uint32_t corners = mesh.GetPolygon(p).cornerCount;
-        Vec3 right = mesh.Corner(p, 0);
-        for (std::uint32_t e = 0; e < corners; ++e) {
-            // Edge e runs from corner e to corner e + 1; a walker leaving through it has the latter on its
-            // left.
-            const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
-            const Vec3 edgeRight = right;
-            right = left;
-            const std::uint32_t q = mesh.Neighbour(p, e);
+        const Link* const end = links + linkStart[p + 1];
+        for (const Link* link = links + linkStart[p]; link != end; ++link) {
+            const std::uint32_t q = link->to;
             if (q == kNoPolygon) {
                 continue;
             }
-            Node& next = nodes_[q];
-            const bool seen = (next.mark | 1u) == closedMark;
+            Node& next = nodes[q];
             if (next.mark == closedMark) {
                 continue;
             }
-            const Vec3 mid = (left + edgeRight) * 0.5f;
+            const bool seen = next.mark == openMark;
+            const Vec3 mid = link->mid;
             float g = cost + Distance(entry, mid);
-            float h = Distance(mid, goalPosition);
-            if (q == goal.polygon) {
-                g += h;
-                h = 0.0f;
+            float h = 0.0f;
+            if (q == goalPolygon) {
+                g += Distance(mid, goalPosition);
             }
             if (seen && !(g < next.cost)) {
                 continue;
             }
-            next.mark = openMark;
+            if (q != goalPolygon) {
+                h = Distance(mid, goalPosition);
+            }
             next.cost = g;
             next.entry = mid;
             next.parent = p;
-            PushOpen(g + h, q);
+            const std::uint64_t key = OpenKey(g + h, q);
+            if (seen) {
+                LowerOpen(key);
+            } else {
+                next.mark = openMark;
+                PushOpen(key);
+            }
         }
     }
     if (!found) {
         return false;
     }
-    for (std::uint32_t p = goal.polygon; p != kNoPolygon; p = nodes_[p].parent) {
+    for (std::uint32_t p = goalPolygon; p != kNoPolygon; p = nodes[p].parent) {
         corridor.push_back(p);
     }
     std::reverse(corridor.begin(), corridor.end());

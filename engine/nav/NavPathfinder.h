@@ -7,7 +7,8 @@
 // be seen from an earlier one, the polygons under that sight line replace the stretch between them; and where
 // the path still turns at a corner between cells (not at a wall), the corridor is taken round the other side
 // of that corner. The straightened path then turns only at walls. The pathfinder keeps its scratch arrays
-// between searches; one instance serves one mesh at a time.
+// between searches, and the tables it derives from a mesh (each polygon's neighbours with the midpoints of
+// the edges to them) until the mesh's revision changes; one instance serves one mesh at a time.
 #include <cstdint>
 #include <vector>
 
@@ -40,9 +41,18 @@ class NavPathfinder {
                 std::vector<std::uint32_t>& corridor);
     static NavPortal PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal);
 
-    // The open list: a binary min-heap of (estimate, polygon) packed into one key.
-    void PushOpen(float estimate, std::uint32_t polygon);
+    // Works out the tables below for `mesh` unless they are those of its revision already.
+    void Prepare(const NavMesh& mesh);
+    // The open list: a binary min-heap of (estimate, polygon) packed into one key, one entry per open
+    // polygon, whose place in the heap `slot_` tracks.
+    void PushOpen(std::uint64_t key);
+    // Lowers the key of an open polygon to `key` when that is lower.
+    void LowerOpen(std::uint64_t key);
     std::uint32_t PopOpen();
+    void Place(std::size_t i, std::uint64_t key) {
+        open_[i] = key;
+        slot_[static_cast<std::uint32_t>(key)] = static_cast<std::uint32_t>(i);
+    }
     // Search state of one polygon, valid while `mark` belongs to the current search.
     struct Node {
         float cost = 0.0f;
@@ -50,8 +60,17 @@ class NavPathfinder {
         std::uint32_t mark = 0;
         Vec3 entry{0.0f};
     };
+    // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e].
+    struct Link {
+        Vec3 mid{0.0f};  // the edge's midpoint, where a walk crossing it is counted
+        std::uint32_t to = kNoPolygon;
+    };
+    std::uint64_t revision_ = 0;  // of the mesh the tables were made for; 0 before any
+    std::vector<std::uint32_t> linkStart_;
+    std::vector<Link> links_;
     std::vector<Node> nodes_;
     std::vector<std::uint64_t> open_;
+    std::vector<std::uint32_t> slot_;
     std::vector<Vec3> corners_;
     std::vector<std::uint32_t> cornerIndices_;
     std::vector<std::uint32_t> ray_;
