@@ -44,6 +44,7 @@ void NavPathfinder::Prepare(const NavMesh& mesh) {
     const std::uint32_t count = mesh.PolygonCount();
     linkStart_.resize(count + 1);
     links_.clear();
+    linkVertex_.clear();
     for (std::uint32_t p = 0; p < count; ++p) {
         linkStart_[p] = static_cast<std::uint32_t>(links_.size());
         const std::uint32_t corners = mesh.GetPolygon(p).cornerCount;
@@ -53,6 +54,7 @@ void NavPathfinder::Prepare(const NavMesh& mesh) {
             const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
             const Vec3 right = mesh.Corner(p, e);
             links_.push_back(Link{(left + right) * 0.5f, mesh.Neighbour(p, e)});
+            linkVertex_.push_back(mesh.CornerVertex(p, e));
         }
     }
     linkStart_[count] = static_cast<std::uint32_t>(links_.size());
@@ -321,12 +323,19 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
         funnel_.Reset(start.position);
         corners_.clear();
         cornerIndices_.clear();
-        atWall_.clear();
+        settled_.clear();
     } else {
         funnel_ = marks_.back().state;
         corners_.resize(marks_.back().corners);
         cornerIndices_.resize(marks_.back().corners);
-        atWall_.resize(marks_.back().corners);
+        settled_.resize(marks_.back().corners);
+        // A corner kept from before the last flip keeps its verdict only if that read nothing the flip
+        // changed.
+        for (std::uint32_t& settled : settled_) {
+            if (settled > kept_) {
+                settled = kUnsettled;
+            }
+        }
     }
     // A corner the funnel found is the last one only when the goal takes its place or the list is full;
     // any other is followed by at least the goal.
@@ -359,7 +368,7 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
         if (!nav::SamePoint(nav::Flat(corner), previous)) {
             corners_.push_back(corner);
             cornerIndices_.push_back(static_cast<std::uint32_t>(std::min(index, last)));
-            atWall_.push_back(0);
+            settled_.push_back(kUnsettled);
         }
         marks_.push_back(FunnelMark{funnel_, corners_.size()});
         if (flipped()) {
@@ -377,7 +386,7 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     }
     corners_.push_back(goal.position);
     cornerIndices_.push_back(static_cast<std::uint32_t>(last));
-    atWall_.push_back(0);
+    settled_.push_back(kUnsettled);
     for (; checked + 1 < corners_.size(); ++checked) {
         if (FlipAt(mesh, checked, goal, corridor)) {
             return true;
@@ -388,27 +397,28 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
 
 bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
                            std::vector<std::uint32_t>& corridor) {
-    if (atWall_[c] != 0) {
+    if (kept_ >= settled_[c]) {
         return false;
     }
+    const std::uint32_t* vertices = linkVertex_.data();
+    const std::uint32_t* linkStart = linkStart_.data();
     // The corner is a corner of the polygon the path goes on into; find which.
     const std::uint32_t at = cornerIndices_[c];
-    const NavMesh::Polygon& poly = mesh.GetPolygon(corridor[at]);
     std::uint32_t vertex = kNoPolygon;
-    for (std::uint32_t k = 0; k < poly.cornerCount; ++k) {
-        if (mesh.Corner(corridor[at], k) == corners_[c]) {
-            vertex = mesh.CornerVertex(corridor[at], k);
+    for (std::uint32_t k = linkStart[corridor[at]]; k < linkStart[corridor[at] + 1]; ++k) {
+        if (mesh.Vertex(vertices[k]) == corners_[c]) {
+            vertex = vertices[k];
         }
     }
     if (vertex == kNoPolygon || mesh.IsBoundaryVertex(vertex)) {
         // That depends only on the corner and its polygon, which stay while the walk resumes behind them.
-        atWall_[c] = 1;
+        settled_[c] = 0;
         return false;
     }
     auto holds = [&](std::size_t i) {
-        const NavMesh::Polygon& p = mesh.GetPolygon(corridor[i]);
-        for (std::uint32_t k = 0; k < p.cornerCount; ++k) {
-            if (mesh.CornerVertex(corridor[i], k) == vertex) {
+        const std::uint32_t p = corridor[i];
+        for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {
+            if (vertices[k] == vertex) {
                 return true;
             }
         }
@@ -423,27 +433,35 @@ bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& g
     while (b + 1 < corridor.size() && holds(b + 1)) {
         ++b;
     }
-    if (a == b) {
+    // A corner that does not flip gives the same answer while the corridor up to b + 1 (all that was read)
+    // stays.
+    const auto unflipped = [&] {
+        settled_[c] = static_cast<std::uint32_t>(b + 2);
         return false;
+    };
+    if (a == b) {
+        return unflipped();
     }
     // Which way the run turns round the vertex: through the edge of corridor[a] that starts at it, or the
-    // one that ends at it. Go the other way from corridor[a] until corridor[b].
-    auto edgeAround = [&](std::uint32_t p, bool starting) {
-        const NavMesh::Polygon& q = mesh.GetPolygon(p);
-        for (std::uint32_t k = 0; k < q.cornerCount; ++k) {
-            if (mesh.CornerVertex(p, k) == vertex) {
-                return starting ? k : (k == 0 ? q.cornerCount - 1 : k - 1);
+    // one that ends at it. Go the other way from corridor[a] until corridor[b]. The link out of p through
+    // that edge.
+    auto edgeAround = [&](std::uint32_t p, bool starting) -> const Link* {
+        const std::uint32_t first = linkStart[p];
+        const std::uint32_t n = linkStart[p + 1] - first;
+        for (std::uint32_t k = 0; k < n; ++k) {
+            if (vertices[first + k] == vertex) {
+                return &links_[first + (starting ? k : (k == 0 ? n - 1 : k - 1))];
             }
         }
-        return kNoPolygon;
+        return nullptr;
     };
-    const bool runStarting = mesh.Neighbour(corridor[a], edgeAround(corridor[a], true)) == corridor[a + 1];
+    const bool runStarting = edgeAround(corridor[a], true)->to == corridor[a + 1];
     ray_.clear();
     ray_.push_back(corridor[a]);
     bool reached = false;
     for (int guard = 0; guard < 32 && !reached; ++guard) {
-        const std::uint32_t edge = edgeAround(ray_.back(), !runStarting);
-        const std::uint32_t next = edge == kNoPolygon ? kNoPolygon : mesh.Neighbour(ray_.back(), edge);
+        const Link* edge = edgeAround(ray_.back(), !runStarting);
+        const std::uint32_t next = edge == nullptr ? kNoPolygon : edge->to;
         if (next == kNoPolygon) {
             break;
         }
@@ -451,7 +469,7 @@ bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& g
         reached = next == corridor[b];
     }
     if (!reached) {
-        return false;
+        return unflipped();
     }
     // Polygons a..b become the ray (which starts at corridor[a] and ends at corridor[b]), portals a..b - 1
     // the ones along it; the portals joining the polygons kept before and after stay as they are.
@@ -465,12 +483,21 @@ bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& g
     return true;
 }
 
-NavPortal NavPathfinder::PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal) {
+NavPortal NavPathfinder::PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to,
+                                      Vec3 goal) const {
     NavPortal p;
-    if (!CorridorPortal(mesh, from, to, 0.0f, p)) {
-        // A broken corridor ends at the goal rather than walking through a wall.
-        p.left = p.right = goal;
+    const std::uint32_t first = linkStart_[from];
+    const std::uint32_t end = linkStart_[from + 1];
+    for (std::uint32_t k = first; k < end; ++k) {
+        if (links_[k].to == to) {
+            // Walking out through edge k (corner k to corner k + 1), corner k is on the right.
+            p.right = mesh.Vertex(linkVertex_[k]);
+            p.left = mesh.Vertex(linkVertex_[k + 1 == end ? first : k + 1]);
+            return p;
+        }
     }
+    // A broken corridor ends at the goal rather than walking through a wall.
+    p.left = p.right = goal;
     return p;
 }
 

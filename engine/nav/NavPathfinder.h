@@ -39,7 +39,7 @@ class NavPathfinder {
     // corner is between cells; false when it is at a wall or cannot be gone round.
     bool FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
                 std::vector<std::uint32_t>& corridor);
-    static NavPortal PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal);
+    NavPortal PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal) const;
 
     // Works out the tables below for `mesh` unless they are those of its revision already.
     void Prepare(const NavMesh& mesh);
@@ -68,6 +68,7 @@ class NavPathfinder {
     std::uint64_t revision_ = 0;  // of the mesh the tables were made for; 0 before any
     std::vector<std::uint32_t> linkStart_;
     std::vector<Link> links_;
+    std::vector<std::uint32_t> linkVertex_;  // per link, the vertex its edge starts at (corner e)
     std::vector<Node> nodes_;
     std::vector<std::uint64_t> open_;
     std::vector<std::uint32_t> slot_;
@@ -83,7 +84,9 @@ class NavPathfinder {
     };
     std::vector<NavPortal> portals_;
     std::vector<NavPortal> newPortals_;
-    std::vector<std::uint8_t> atWall_;  // per corner of corners_: known to be at a wall (never flipped)
+    // Per corner of corners_: known not to flip while kept_ >= this (0 at a wall: never), else kUnsettled.
+    static constexpr std::uint32_t kUnsettled = 0xffffffffu;
+    std::vector<std::uint32_t> settled_;
     std::vector<FunnelMark> marks_;
     nav::FunnelState funnel_;
     std::size_t kept_ = 0;  // corridor polygons before this index were left as they were by the last flip
