@@ -33,20 +33,24 @@ inline bool SamePoint(Vec2 a, Vec2 b) {
 // Narrows the funnel over portals state.next..count (0 is the start, count the goal point, `portal(i, left,
 // right)` gives the ones between) until the apex moves: true, with the new apex in `corner` and the portal it
 // came from in `cornerIndex`, and the state ready for the next call. False when the goal was passed without
-// the apex moving.
-template <class PortalAt>
+// the apex moving. `beforeNewPortal(state)` (optional) is shown the state, ready to go on from, each time a
+// portal is about to be looked at for the first time: a walk resumed from it after portals beyond
+// state.furthest changed goes on as a walk from the start over the new portals would.
+template <class PortalAt, class BeforeNewPortal>
 bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& portal, Vec3& corner,
-                   std::size_t& cornerIndex) {
+                   std::size_t& cornerIndex, BeforeNewPortal&& beforeNewPortal) {
     for (std::size_t i = s.next; i <= count; ++i) {
+        if (i > s.furthest) {
+            s.next = i;
+            beforeNewPortal(static_cast<const FunnelState&>(s));
+            s.furthest = i;
+        }
         Vec3 l;
         Vec3 r;
         if (i == count) {
             l = r = goal;
         } else {
             portal(i, l, r);
-        }
-        if (i > s.furthest) {
-            s.furthest = i;
         }
         const Vec2 a = Flat(s.apex);
         // Narrow the right side.
@@ -85,6 +89,12 @@ bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& port
     }
     s.next = count + 1;
     return false;
+}
+
+template <class PortalAt>
+bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& portal, Vec3& corner,
+                   std::size_t& cornerIndex) {
+    return AdvanceFunnel(s, count, goal, portal, corner, cornerIndex, [](const FunnelState&) {});
 }
 
 }  // namespace engine::nav

@@ -314,7 +314,7 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     }
     // The straightened path of the corridor, corner by corner, checking each corner as soon as it is known
     // not to be the last one (which is never flipped), so the walk stops at the first corner that flips. The
-    // portals up to the last flip are unchanged, so the walk goes on from the last corner found before them.
+    // portals up to the last flip are unchanged, so the walk goes on from where it first looked past them.
     const std::size_t maxCorners = count + 2;
     while (!marks_.empty() && (marks_.back().state.furthest > kept_ || marks_.back().corners >= maxCorners)) {
         marks_.pop_back();
@@ -363,14 +363,16 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     const std::size_t last = count - 1;
     Vec3 corner;
     std::size_t index = 0;
-    while (nav::AdvanceFunnel(funnel_, count, goal.position, portal, corner, index)) {
+    const auto mark = [&](const nav::FunnelState& state) {
+        marks_.push_back(FunnelMark{state, corners_.size()});
+    };
+    while (nav::AdvanceFunnel(funnel_, count, goal.position, portal, corner, index, mark)) {
         const Vec2 previous = corners_.empty() ? nav::Flat(start.position) : nav::Flat(corners_.back());
         if (!nav::SamePoint(nav::Flat(corner), previous)) {
             corners_.push_back(corner);
             cornerIndices_.push_back(static_cast<std::uint32_t>(std::min(index, last)));
             settled_.push_back(kUnsettled);
         }
-        marks_.push_back(FunnelMark{funnel_, corners_.size()});
         if (flipped()) {
             return true;
         }
