@@ -43,21 +43,44 @@ void NavPathfinder::Prepare(const NavMesh& mesh) {
     revision_ = mesh.Revision();
     const std::uint32_t count = mesh.PolygonCount();
     linkStart_.resize(count + 1);
-    links_.clear();
-    linkVertex_.clear();
+    std::uint32_t total = 0;
     for (std::uint32_t p = 0; p < count; ++p) {
-        linkStart_[p] = static_cast<std::uint32_t>(links_.size());
-        const std::uint32_t corners = mesh.GetPolygon(p).cornerCount;
+        linkStart_[p] = total;
+        total += mesh.GetPolygon(p).cornerCount;
+    }
+    linkStart_[count] = total;
+    links_.resize(total);
+    linkVertex_.resize(total);
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::uint32_t first = linkStart_[p];
+        const std::uint32_t corners = linkStart_[p + 1] - first;
         for (std::uint32_t e = 0; e < corners; ++e) {
             // Edge e runs from corner e to corner e + 1; a walker leaving through it has the latter on its
             // left.
             const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
             const Vec3 right = mesh.Corner(p, e);
-            links_.push_back(Link{(left + right) * 0.5f, mesh.Neighbour(p, e)});
-            linkVertex_.push_back(mesh.CornerVertex(p, e));
+            links_[first + e] = Link{(left + right) * 0.5f, mesh.Neighbour(p, e)};
+            linkVertex_[first + e] = mesh.CornerVertex(p, e);
         }
     }
-    linkStart_[count] = static_cast<std::uint32_t>(links_.size());
+    stepRow_.resize(total);
+    std::uint32_t rows = 0;
+    for (std::uint32_t h = 0; h < total; ++h) {
+        const std::uint32_t q = links_[h].to;
+        stepRow_[h] = rows;
+        rows += q == kNoPolygon ? 0 : linkStart_[q + 1] - linkStart_[q];
+    }
+    steps_.resize(rows);
+    for (std::uint32_t h = 0; h < total; ++h) {
+        const std::uint32_t q = links_[h].to;
+        if (q == kNoPolygon) {
+            continue;
+        }
+        float* row = &steps_[stepRow_[h]];
+        for (std::uint32_t k = linkStart_[q]; k < linkStart_[q + 1]; ++k) {
+            *row++ = Distance(links_[h].mid, links_[k].mid);
+        }
+    }
     nodes_.assign(count, Node{});
     slot_.assign(count, 0);
     search_ = 0;
@@ -162,7 +185,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
     Node& first = nodes[s];
     first.mark = openMark;
     first.cost = 0.0f;
-    first.entry = start.position;
+    first.entry = kNoPolygon;
     first.parent = kNoPolygon;
     PushOpen(OpenKey(Distance(start.position, goal.position), s));
 
@@ -183,9 +206,20 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
             break;
         }
         const float cost = node.cost;
-        const Vec3 entry = node.entry;
+        // The cost of each step on: from the midpoint it was entered at, or from the start.
+        const float* step;
+        if (node.entry != kNoPolygon) {
+            step = &steps_[stepRow_[node.entry]];
+        } else {
+            startSteps_.clear();
+            for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {
+                startSteps_.push_back(Distance(start.position, links[k].mid));
+            }
+            step = startSteps_.data();
+        }
+        const Link* const begin = links + linkStart[p];
         const Link* const end = links + linkStart[p + 1];
-        for (const Link* link = links + linkStart[p]; link != end; ++link) {
+        for (const Link* link = begin; link != end; ++link, ++step) {
             const std::uint32_t q = link->to;
             if (q == kNoPolygon) {
                 continue;
@@ -196,7 +230,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
             }
             const bool seen = next.mark == openMark;
             const Vec3 mid = link->mid;
-            float g = cost + Distance(entry, mid);
+            float g = cost + *step;
             float h = 0.0f;
             if (q == goalPolygon) {
                 g += Distance(mid, goalPosition);
@@ -208,7 +242,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
                 h = Distance(mid, goalPosition);
             }
             next.cost = g;
-            next.entry = mid;
+            next.entry = static_cast<std::uint32_t>(link - links);
             next.parent = p;
             const std::uint64_t key = OpenKey(g + h, q);
             if (seen) {

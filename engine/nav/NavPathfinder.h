@@ -58,17 +58,23 @@ class NavPathfinder {
         float cost = 0.0f;
         std::uint32_t parent = kNoPolygon;
         std::uint32_t mark = 0;
-        Vec3 entry{0.0f};
+        std::uint32_t entry = kNoPolygon;  // the link it was entered through; kNoPolygon for the start
     };
-    // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e].
+    // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e]; its midpoint is where a walk
+    // crossing it is counted.
     struct Link {
-        Vec3 mid{0.0f};  // the edge's midpoint, where a walk crossing it is counted
+        Vec3 mid{0.0f};
         std::uint32_t to = kNoPolygon;
     };
     std::uint64_t revision_ = 0;  // of the mesh the tables were made for; 0 before any
     std::vector<std::uint32_t> linkStart_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> linkVertex_;  // per link, the vertex its edge starts at (corner e)
+    // Per link into a polygon, where its row of `steps_` starts: the distances from the link's midpoint to
+    // the midpoints of the polygon's own links, the cost of each step on from there.
+    std::vector<std::uint32_t> stepRow_;
+    std::vector<float> steps_;
+    std::vector<float> startSteps_;
     std::vector<Node> nodes_;
     std::vector<std::uint64_t> open_;
     std::vector<std::uint32_t> slot_;
