@@ -27,6 +27,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     hasDestination_ = true;
     hasPath_ = false;
     pendingPlan_ = true;
+    stall_.Restart();
     if (world_ == nullptr || !world_->Mesh()) {
         return false;
     }
@@ -42,6 +43,7 @@ void NavMeshAgent::ResetPath() {
     corridor_.clear();
     portals_.clear();
     corridorFirst_ = 0;
+    stall_.Restart();
 }
 
 void NavMeshAgent::Warp(Vec3 position) {

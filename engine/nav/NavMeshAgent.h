@@ -16,6 +16,7 @@
 #include "engine/core/Math.h"
 #include "engine/nav/NavFunnel.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/StallWatch.h"
 
 namespace engine {
 
@@ -78,6 +79,7 @@ class NavMeshAgent : public Component {
     // portals_[k] joins corridor_[k] and corridor_[k + 1], pulled in by the radius they were made for.
     std::vector<NavPortal> portals_;
     float portalRadius_ = 0.0f;
+    nav::StallWatch stall_;
     std::uint32_t corridorFirst_ = 0;
     std::uint32_t worldSlot_ = 0;  // index in the world's agent list
     std::uint64_t meshVersion_ = 0;

@@ -330,6 +330,7 @@ void NavWorld::Place(NavMeshAgent& agent, Vec3 position, bool spawn) {
         agent.spawned_ = true;
     }
     agent.location_ = at;
+    agent.stall_.Restart();
     agent.placed_ = true;
     agent.meshVersion_ = meshVersion_;
     agent.steering_ = Vec2(0.0f);
@@ -694,6 +695,10 @@ void NavWorld::Simulate(float h) {
                 desired = to * (want / dist);
             }
         }
+        // An agent held where it stands walks through the others; they still keep apart from it.
+        if (a.stall_.Passing()) {
+            neighbourCount_[i] = 0;
+        }
         // Separation from neighbours within range, stronger the closer they are.
         Vec2 push(0.0f);
         const std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
@@ -756,8 +761,11 @@ void NavWorld::Simulate(float h) {
         const Vec3 target(candidates_[i].x, a.location_.position.y, candidates_[i].y);
         a.location_ = mesh.MoveAlongSurface(a.location_, target);
         if (!a.hasPath_ || a.corridor_.empty()) {
+            a.stall_.Restart();
             continue;
         }
+        a.stall_.Update(a.location_.position, a.pathEnd_, a.corridor_.size() - a.corridorFirst_,
+                        sims_[i].radius, h, settings_.stallTime, settings_.passDistance * sims_[i].radius);
         const std::uint32_t p = a.location_.polygon;
         std::vector<std::uint32_t>& c = a.corridor_;
         std::uint32_t first = a.corridorFirst_;

@@ -29,6 +29,10 @@ struct NavCrowdSettings {
     float separationWeight = 0.5f;
     // Passes that push overlapping agents apart each step.
     int collisionIterations = 2;
+    // An agent on a path that came no closer to its end (by its radius, or by a polygon) for stallTime
+    // seconds walks through other agents until it has moved passDistance × radius (nav/StallWatch.h).
+    float stallTime = 2.0f;
+    float passDistance = 4.0f;
     // Seconds. A step longer than maxStep moves only maxStep (a hitch never throws agents across the
     // board; the frame loop's own cap, a third of a second, stays below it); a step is split into parts of
     // at most maxSubstep.

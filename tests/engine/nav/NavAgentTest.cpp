@@ -264,6 +264,115 @@ TEST(NavAgent, WalksAtItsSpeedAndStopsAtTheEnd) {
     EXPECT_LT(glm::length(agent->Velocity()), 1e-3f);
 }
 
+// Two agents walking at each other along one line: pushing straight apart only holds them nose to nose, yet
+// they must pass and arrive. Game-sized units, a lane of two rows and an open field.
+TEST(NavAgent, HeadOnPairsPassEachOther) {
+    struct Case {
+        const char* name;
+        int rows;
+        int row;
+    };
+    const Case cases[] = {{"lane", 2, 0}, {"field", 7, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HexBoardShape shape;
+        shape.columns = 12;
+        shape.rows = c.rows;
+        shape.pointyTop = true;
+        NavScene nav(shape);
+        const Vec3 west = nav.board.Centre(0, c.row);
+        const Vec3 east = nav.board.Centre(11, c.row);
+        NavMeshAgent* a = nav.Spawn(west);
+        NavMeshAgent* b = nav.Spawn(east);
+        for (NavMeshAgent* agent : {a, b}) {
+            agent->radius = 0.45f;
+        }
+        ASSERT_TRUE(a->SetDestination(east));
+        ASSERT_TRUE(b->SetDestination(west));
+        const float ideal = glm::length(east - west) / a->speed;
+        int steps = 0;
+        for (; steps < static_cast<int>(4.0f * ideal / kDt) && (a->HasPath() || b->HasPath()); ++steps) {
+            nav.World().Step(kDt);
+        }
+        EXPECT_FALSE(a->HasPath() || b->HasPath())
+            << "still walking after " << steps * kDt << " s at " << a->transform()->Position().x << " and "
+            << b->transform()->Position().x;
+        EXPECT_LT(glm::length(a->transform()->Position() - east), 0.1f);
+        EXPECT_LT(glm::length(b->transform()->Position() - west), 0.1f);
+    }
+}
+
+// Crowds of game-sized units, sent in waves, meeting head-on in a corridor one cell wide (where pushing
+// apart alone lets them hold each other for good) and on a field, and crossing: every unit reaches its goal
+// (resolved within kArrival, as the game does) in bounded time.
+TEST(NavAgent, CrowdsMeetingOrCrossingAllArrive) {
+    struct Case {
+        const char* name;
+        int columns;
+        int rows;
+        int from[2][2];  // (column, row) of each crowd's start; each walks to the other's start
+        bool crossing;
+    };
+    const Case cases[] = {
+        {"corridor", 16, 1, {{0, 0}, {15, 0}}, false},
+        {"field", 16, 9, {{0, 4}, {15, 4}}, false},
+        {"crossing", 14, 14, {{0, 6}, {6, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HexBoardShape shape;
+        shape.columns = c.columns;
+        shape.rows = c.rows;
+        shape.pointyTop = true;
+        NavScene nav(shape);
+        Vec3 starts[2];
+        Vec3 goals[2];
+        for (int k = 0; k < 2; ++k) {
+            starts[k] = nav.board.Centre(c.from[k][0], c.from[k][1]);
+        }
+        if (c.crossing) {
+            goals[0] = nav.board.Centre(c.columns - 1, c.from[0][1]);
+            goals[1] = nav.board.Centre(c.from[1][0], c.rows - 1);
+        } else {
+            goals[0] = starts[1];
+            goals[1] = starts[0];
+        }
+        std::vector<NavMeshAgent*> agents;
+        std::vector<Vec3> goalOf;
+        for (int wave = 0; wave < 3; ++wave) {
+            for (int k = 0; k < 2; ++k) {
+                for (NavMeshAgent* a : nav.Send(10, starts[k], goals[k])) {
+                    a->radius = 0.45f;
+                    a->speed = 7.0f;
+                    a->acceleration = 30.0f;
+                    agents.push_back(a);
+                    goalOf.push_back(goals[k]);
+                }
+            }
+            for (int step = 0; step < 20; ++step) {
+                nav.World().Step(kDt);
+            }
+        }
+        const float ideal = (glm::length(goals[0] - starts[0]) - kArrival) / 7.0f / kDt;
+        const int limit = static_cast<int>(ideal * 6.0f);
+        int step = 0;
+        for (; step < limit && !agents.empty(); ++step) {
+            nav.World().Step(kDt);
+            for (std::size_t i = 0; i < agents.size();) {
+                if (glm::length(agents[i]->transform()->Position() - goalOf[i]) <= kArrival) {
+                    nav.scene->Destroy(agents[i]->gameObject());
+                    agents.erase(agents.begin() + static_cast<std::ptrdiff_t>(i));
+                    goalOf.erase(goalOf.begin() + static_cast<std::ptrdiff_t>(i));
+                } else {
+                    ++i;
+                }
+            }
+            nav.scene->ProcessPendingDestroys();
+        }
+        EXPECT_TRUE(agents.empty()) << agents.size() << " units still walking after " << step * kDt << " s";
+    }
+}
+
 TEST(NavAgent, UnreachableDestinationsEndAtTheNearestReachablePoint) {
     HexBoardShape shape = CrowdBoard();
     for (int r = 0; r < shape.rows; ++r) {
