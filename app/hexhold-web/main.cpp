@@ -34,6 +34,14 @@
 #include "framework/Store.h"
 #endif
 
+// A named point of the start on the page's performance timeline (performance.mark), so the page and
+// bench/web/first_frame.js can say where the time to the first frame goes.
+// clang-format off
+EM_JS(void, hexhold_mark, (const char* name), {
+    if (typeof performance !== "undefined" && performance.mark) performance.mark(UTF8ToString(name));
+});
+// clang-format on
+
 namespace {
 
 constexpr const char* kContentRoot = "/content";
@@ -50,17 +58,27 @@ class WebApp {
   public:
     explicit WebApp(const std::string& scene)
         : platform_(platform::WebPlatform::Options{}), runtime_(RuntimeOptions(clock_)) {
+        hexhold_mark("hexhold:platform");
 #ifdef HEXHOLD_WITH_FRAMEWORK
         Vantor::Tools::Store::Set(&platform_.Store());
 #endif
         MakeRenderer();
+        hexhold_mark("hexhold:renderer");
         runtime_.SetInputSource(&platform_.Input());
         runtime_.SetRenderer([this](engine::Scene& s) {
             if (renderer_ && !platform_.Canvas().ContextLost()) {
+                if (!drawn_) {
+                    hexhold_mark("hexhold:first update");
+                }
                 renderer_->Render(s);
+                if (!drawn_) {
+                    hexhold_mark("hexhold:first drawing calls");
+                    drawn_ = true;
+                }
             }
         });
         Load(scene);
+        hexhold_mark("hexhold:scene");
     }
 
     ~WebApp() {
@@ -110,16 +128,25 @@ class WebApp {
     engine::Runtime runtime_;
     std::unique_ptr<render::Renderer> renderer_;
     int rendererGeneration_ = 0;
+    bool drawn_ = false;
 };
 
 WebApp* g_app = nullptr;
 
-void RunFrame() {
+// False when the game stopped (the page shows the error).
+bool RunFrame() {
     try {
         g_app->Frame();
+        return true;
     } catch (const std::exception& e) {
-        // Stopping beats failing again every frame; the page shows the error.
         engine::Log::Error(std::string("hexhold: the game stopped: ") + e.what());
+        return false;
+    }
+}
+
+void RunLoopFrame() {
+    if (!RunFrame()) {
+        // Stopping beats failing again every frame.
         emscripten_cancel_main_loop();
     }
 }
@@ -155,6 +182,7 @@ EMSCRIPTEN_KEEPALIVE float hexhold_world_to_screen_y(float x, float y, float z) 
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    hexhold_mark("hexhold:main");
     platform::InstallConsoleLog();
     const std::vector<std::string> args(argv + 1, argv + argc);
     std::string scene;
@@ -196,7 +224,12 @@ int main(int argc, char** argv) {
         engine::Log::Error(std::string("hexhold: cannot start: ") + e.what());
         return 1;
     }
+    // The first frame now, not at the next animation frame: the page shows it at its next paint either way,
+    // and the wait for the display would only hold the loading screen up for longer.
+    if (!RunFrame()) {
+        return 1;
+    }
     // 0: on the browser's animation frames (the display's rate, paused in a hidden tab).
-    emscripten_set_main_loop(RunFrame, 0, 0);
+    emscripten_set_main_loop(RunLoopFrame, 0, 0);
     return 0;
 }
