@@ -54,7 +54,11 @@ void ParticleEffect::Play() {
     const float cosSpread = std::cos(std::clamp(spreadAngle, 0.0f, 180.0f) * kDegToRad);
     // A Fibonacci spiral over the cap of the cone: even coverage for any count, the same every time.
     constexpr float kGoldenAngle = 2.39996323f;
-    particles_.reserve(particles_.size() + static_cast<std::size_t>(count));
+    // Bursts played again while the last one still flies grow the buffer by doubling, not by the burst.
+    const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
+    if (needed > particles_.capacity()) {
+        particles_.reserve(std::max(needed, 2 * particles_.capacity()));
+    }
     for (std::int32_t i = 0; i < count; ++i) {
         const float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(count);
         const float cosTheta = 1.0f - t * (1.0f - cosSpread);

@@ -97,11 +97,14 @@ inline void Prefetch(const void* p) {
 #endif
 }
 
+// Every cache line the object touches (objects are not aligned to lines).
 template <class T>
 void PrefetchObject(const T* object) {
-    const char* p = reinterpret_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < sizeof(T); offset += 64) {
-        Prefetch(p + offset);
+    constexpr std::uintptr_t kLine = 64;
+    const auto begin = reinterpret_cast<std::uintptr_t>(object) & ~(kLine - 1);
+    const auto end = reinterpret_cast<std::uintptr_t>(object) + sizeof(T);
+    for (std::uintptr_t line = begin; line < end; line += kLine) {
+        Prefetch(reinterpret_cast<const void*>(line));
     }
 }
 

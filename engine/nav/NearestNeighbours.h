@@ -35,9 +35,9 @@ inline std::size_t NearestInIndexOrder(const std::uint32_t* distance, const std:
     }
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t ik = kept[k];
-        std::size_t below = 0;
+        std::uint32_t below = 0;
         for (std::size_t m = 0; m < count; ++m) {
-            below += static_cast<std::size_t>(kept[m] < ik);
+            below += static_cast<std::uint32_t>(kept[m] < ik);
         }
         out[below] = ik;
     }
