@@ -211,6 +211,18 @@ class FirstWinOnScreenTest : public ::testing::Test {
         }
     }
 
+    // In a development build the money cheat button shows its own colour over most of its box, not hidden
+    // under a tutorial hint or anything else drawn over it.
+    void ExpectCheatButtonShows(const render::Image& image, const std::string& stage) {
+        if (!Shown("/Canvas/CheatButton")) {
+            return;
+        }
+        const engine::UiRect box = UiRect("/Canvas/CheatButton");
+        EXPECT_GT(static_cast<float>(PixelsNear(image, box, Hex(0x6c5ce7), 40)),
+                  0.4f * box.size.x * box.size.y)
+            << stage << ": the cheat button is covered";
+    }
+
     // Between two free slots side by side runs a line darker than both (at least 3:1 against their surface).
     static void ExpectOutlineBetween(const render::Image& image, Vec2 a, Vec2 b) {
         const auto lum = [&](Vec2 p) {
@@ -249,6 +261,7 @@ TEST_F(FirstWinOnScreenTest, AFreshPlayerWinsLevelOneThroughTheTutorialAndAResta
     // The tutorial's hand shows a second later.
     Frame(90);
     const render::Image placing = Shot("2_placing_hand");
+    ExpectCheatButtonShows(placing, "placing hint");
     ExpectOutlineBetween(placing, Cell(kFreeSlotA), Cell(kFreeSlotB));
     for (const int cell : {kPlayerHome, kPlayerInner, kEnemy}) {
         EXPECT_GE(WhiteTextContrast(placing, CountOf(cell), 14), 4.5f) << "the count of cell " << cell;
@@ -369,6 +382,14 @@ TEST_F(LandscapeOnScreenTest, TheBoardOfALaterLevelOpensLargeBesideTheUpgradePan
         EXPECT_GT(panel.min.x, 0.5f * static_cast<float>(image.width)) << "level " << level;
         EXPECT_LT(panel.Max().x, static_cast<float>(image.width) - 20.0f) << "level " << level;
     }
+}
+
+TEST_F(LandscapeOnScreenTest, TheThirdLevelsHintLeavesTheCheatButtonFree) {
+    StartAfter(1);
+    Tap(Vec2(640.0f, 690.0f));
+    ASSERT_TRUE(FrameUntil([&] { return Shown("/Canvas/Tutor/MoveHint"); }, 300)) << "the pan lesson";
+    Frame(10);
+    ExpectCheatButtonShows(Shot("landscape_level_3_hint"), "pan hint");
 }
 
 TEST_F(LandscapeOnScreenTest, TheWinScreenSpacesItsRewardAndItsRoundedButtonShowsThePress) {
