@@ -25,6 +25,7 @@ void LandscapeLayout::Describe(engine::Fields& f) {
     f.Field("landscapePosition", landscapePosition);
     f.Field("landscapeSize", landscapeSize);
     f.Field("landscapeHidePosition", landscapeHidePosition);
+    f.Field("whileShown", whileShown);
 }
 
 void LandscapeLayout::Awake() {
@@ -53,7 +54,7 @@ void LandscapeLayout::Apply() {
         }
         captured_ = true;
     }
-    const bool landscape = ScreenIsLandscape();
+    const bool landscape = ScreenIsLandscape() && (whileShown == nullptr || whileShown->show);
     if (landscape == landscape_) {
         return;
     }

@@ -9,8 +9,14 @@
 // On an element with a GameWindow the landscape anchored position is where the panel rests while shown and
 // `landscapeHidePosition` where it waits out of sight; a change of shape stops its slide and puts it where
 // its state says.
+//
+// With `whileShown` set the landscape layout holds only while that panel is shown: the start prompt moves
+// beside the docked upgrade panel, and stays centred on a level that brings no panel. Whoever shows or hides
+// the panel and needs the new place at once calls Apply.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+
+class GameWindow;
 
 namespace engine {
 class RectTransform;
@@ -26,6 +32,7 @@ class LandscapeLayout final : public engine::Component {
     engine::Vec2 landscapePosition{0.0f};
     engine::Vec2 landscapeSize{100.0f, 100.0f};
     engine::Vec3 landscapeHidePosition{0.0f};
+    GameWindow* whileShown = nullptr;
 
     // Whether the landscape layout is the one in use.
     bool Landscape() const { return landscape_; }

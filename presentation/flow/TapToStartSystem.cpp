@@ -7,6 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "presentation/flow/CameraGlide.h"
+#include "presentation/flow/LandscapeLayout.h"
 #include "presentation/flow/TutorialSystem.h"
 
 VANTOR_REGISTER_SYSTEM(TapToStartSystem)
@@ -33,6 +34,11 @@ void TapToStartSystem::OnInit() {
     addGemSignal->Dispatch(0);
     if (player->level != 0 && upgradeWindow != nullptr) {
         upgradeWindow->ShowWindow();
+        // On a landscape screen the prompt moves beside the panel; the views are fitted around its new place.
+        if (LandscapeLayout* layout =
+                tapToStart != nullptr ? tapToStart->GetComponent<LandscapeLayout>() : nullptr) {
+            layout->Apply();
+        }
         LiftPromptAbovePanel();
     }
     // The views are fitted once the prompt has its place: the board opens above it.

@@ -1,5 +1,5 @@
 // Turning the window between upright and landscape moves the start screen's upgrade panel and prompt between
-// their two layouts, shown or hidden, and back.
+// their two layouts, shown or hidden, and back; without the panel the prompt keeps its centred place.
 #include <gtest/gtest.h>
 
 #include "FlowFixture.h"
@@ -58,6 +58,13 @@ TEST_F(LandscapeLayoutTest, TurningTheWindowMovesThePanelAndThePromptAndBack) {
             << "the hidden panel shows at " << panel.min.x << ", " << panel.min.y << " on " << screen.x << "x"
             << screen.y;
     }
+}
+
+TEST_F(LandscapeLayoutTest, OnTheFirstLevelWithoutThePanelThePromptStaysCentred) {
+    engine::Screen::SetSize(1920, 1080);
+    StartLevel(0, ETutorState::installHex);
+    Frame();
+    EXPECT_NEAR(RectOf("/Canvas/StartScreen/TapToStart").Center().x, 960.0f, 1.0f);
 }
 
 }  // namespace
