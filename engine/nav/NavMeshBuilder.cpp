@@ -57,7 +57,7 @@ class NavMeshBuilder::Welder {
         dense_ = std::isfinite(extent.x) && std::isfinite(extent.y) && cellsFor(cell) <= maxCells;
         inv_ = 1.0f / cell;
         near_ = tolerance / cell + 1e-3f;
-        nodes_.clear();
+        count_ = 0;
         if (dense_) {
             // One empty cell of margin on every side, so neighbour lookups never leave the grid.
             origin_ = lo - Vec2(cell);
@@ -77,16 +77,17 @@ class NavMeshBuilder::Welder {
 
     // Welds points[0, count) in order into ids[0, count); a point that is not finite gets kUnset.
     void WeldAll(const Vec3* points, std::size_t count, std::uint32_t* ids) {
-        nodes_.reserve(count);
-        if (dense_) {
-            WeldAllIn<true>(points, count, ids);
-        } else {
-            WeldAllIn<false>(points, count, ids);
+        // Room for every point (left uninitialised: each node is written before it is read), so the nodes
+        // never move while welding.
+        if (capacity_ < count) {
+            capacity_ = std::max(count, 2 * capacity_);
+            nodes_.reset(new Node[capacity_]);
         }
+        count_ = dense_ ? WeldAllIn<true>(points, count, ids) : WeldAllIn<false>(points, count, ids);
     }
 
     Vec3 Position(std::uint32_t id) const { return nodes_[id].position; }
-    std::size_t Count() const { return nodes_.size(); }
+    std::size_t Count() const { return count_; }
 
   private:
     struct Slot {
@@ -100,12 +101,42 @@ class NavMeshBuilder::Welder {
     };
 
     // One loop per kind of bucket, the lookups inlined: most points need only their own cell.
+    // One loop per kind of bucket, the lookups inlined: most points need only their own cell. Returns how
+    // many welded vertices there are.
     template <bool kDense>
-    void WeldAllIn(const Vec3* points, std::size_t count, std::uint32_t* ids) {
+    std::size_t WeldAllIn(const Vec3* points, std::size_t count, std::uint32_t* ids) {
         const Vec2 origin = origin_;
         const float inv = inv_;
         const float nearLow = near_;
         const float nearHigh = 1.0f - near_;
+        const float tol2 = tol2_;
+        Node* nodes = nodes_.get();
+        std::uint32_t* heads = heads_.data();
+        const std::int32_t width = width_;
+        const std::int32_t height = height_;
+        std::uint32_t welded = 0;
+        // The lowest of `best` and the welded vertices of a bucket within the tolerance of p.
+        auto probe = [nodes, tol2](std::uint32_t head, Vec3 p, std::uint32_t best) {
+            for (std::uint32_t w = head; w != kUnset; w = nodes[w].next) {
+                const Vec3 d = nodes[w].position - p;
+                if (d.x * d.x + d.y * d.y + d.z * d.z <= tol2 && w < best) {
+                    best = w;
+                }
+            }
+            return best;
+        };
+        // The bucket of cell (cx, cz) (in the hash, the empty slot where it would go when it has none yet),
+        // and the head of its list.
+        auto bucket = [&](std::int32_t cx, std::int32_t cz) -> std::size_t {
+            if (kDense) {
+                const std::int32_t x = std::clamp(cx, 0, width - 1);
+                const std::int32_t z = std::clamp(cz, 0, height - 1);
+                return static_cast<std::size_t>(z) * static_cast<std::size_t>(width) +
+                       static_cast<std::size_t>(x);
+            }
+            return HashSlot(cx, cz);
+        };
+        auto headAt = [&](std::size_t b) { return kDense ? heads[b] : slots_[b].head; };
         for (std::size_t i = 0; i < count; ++i) {
             const Vec3 p = points[i];
             if (!nav::IsFinite(p)) {
@@ -125,34 +156,35 @@ class NavMeshBuilder::Welder {
             const float rz = fz - static_cast<float>(cz);
             const bool useX = rx < nearLow || rx > nearHigh;
             const bool useZ = rz < nearLow || rz > nearHigh;
-            const std::size_t home = Bucket<kDense>(cx, cz);
-            const std::uint32_t homeHead = HeadAt<kDense>(home);
-            std::uint32_t best = Probe(homeHead, p, kUnset);
+            const std::size_t home = bucket(cx, cz);
+            const std::uint32_t homeHead = headAt(home);
+            std::uint32_t best = probe(homeHead, p, kUnset);
             if (useX || useZ) {
                 const std::int32_t dx = rx < 0.5f ? -1 : 1;
                 const std::int32_t dz = rz < 0.5f ? -1 : 1;
                 if (useX) {
-                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx + dx, cz)), p, best);
+                    best = probe(headAt(bucket(cx + dx, cz)), p, best);
                 }
                 if (useZ) {
-                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx, cz + dz)), p, best);
+                    best = probe(headAt(bucket(cx, cz + dz)), p, best);
                 }
                 if (useX && useZ) {
-                    best = Probe(HeadAt<kDense>(Bucket<kDense>(cx + dx, cz + dz)), p, best);
+                    best = probe(headAt(bucket(cx + dx, cz + dz)), p, best);
                 }
             }
             if (best == kUnset) {
                 // Lookups never move a bucket (the hash only changes on insertion), so `home` is still valid.
-                best = static_cast<std::uint32_t>(nodes_.size());
-                nodes_.push_back(Node{p, homeHead});
+                best = welded++;
+                nodes[best] = Node{p, homeHead};
                 if (kDense) {
-                    heads_[home] = best;
+                    heads[home] = best;
                 } else {
                     slots_[home] = Slot{KeyOf(cx, cz), best};
                 }
             }
             ids[i] = best;
         }
+        return welded;
     }
 
     static std::int32_t Floor(float f) {
@@ -164,15 +196,8 @@ class NavMeshBuilder::Welder {
                static_cast<std::uint32_t>(cz);
     }
 
-    // The bucket of cell (cx, cz); in the hash, the empty slot where it would go when it has none yet.
-    template <bool kDense>
-    std::size_t Bucket(std::int32_t cx, std::int32_t cz) const {
-        if (kDense) {
-            const std::int32_t x = std::clamp(cx, 0, width_ - 1);
-            const std::int32_t z = std::clamp(cz, 0, height_ - 1);
-            return static_cast<std::size_t>(z) * static_cast<std::size_t>(width_) +
-                   static_cast<std::size_t>(x);
-        }
+    // The slot of cell (cx, cz) in the hash, or the empty slot where it would go when it has none yet.
+    std::size_t HashSlot(std::int32_t cx, std::int32_t cz) const {
         const std::uint64_t key = KeyOf(cx, cz);
         const std::uint64_t h = key * 0x9E3779B97F4A7C15ull;
         std::size_t slot = static_cast<std::size_t>(h >> 32) & mask_;
@@ -180,21 +205,6 @@ class NavMeshBuilder::Welder {
             slot = (slot + 1) & mask_;
         }
         return slot;
-    }
-    template <bool kDense>
-    std::uint32_t HeadAt(std::size_t bucket) const {
-        return kDense ? heads_[bucket] : slots_[bucket].head;
-    }
-
-    // The lowest of `best` and the welded vertices of the bucket within the tolerance of p.
-    std::uint32_t Probe(std::uint32_t head, Vec3 p, std::uint32_t best) const {
-        for (std::uint32_t w = head; w != kUnset; w = nodes_[w].next) {
-            const Vec3 d = nodes_[w].position - p;
-            if (d.x * d.x + d.y * d.y + d.z * d.z <= tol2_ && w < best) {
-                best = w;
-            }
-        }
-        return best;
     }
 
     float tol2_ = 0.0f;
@@ -207,7 +217,9 @@ class NavMeshBuilder::Welder {
     std::vector<std::uint32_t> heads_;
     std::size_t mask_ = 0;
     std::vector<Slot> slots_;
-    std::vector<Node> nodes_;
+    std::unique_ptr<Node[]> nodes_;
+    std::size_t capacity_ = 0;
+    std::size_t count_ = 0;
 };
 
 NavMeshBuilder::NavMeshBuilder() : welder_(std::make_unique<Welder>()) {}
@@ -304,15 +316,16 @@ void NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec
     float lz = lx;
     float hx = -lx;
     float hz = -lx;
-    float nonFinite = 0.0f;
+    float sum = 0.0f;
     for (const Vec3& p : points) {
-        nonFinite += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
+        sum += (p.x - p.x) + (p.y - p.y) + (p.z - p.z);
         lx = std::min(lx, p.x);
         lz = std::min(lz, p.z);
         hx = std::max(hx, p.x);
         hz = std::max(hz, p.z);
     }
-    if (nonFinite != 0.0f) {
+    const bool nonFinite = sum != 0.0f;
+    if (nonFinite) {
         lx = lz = std::numeric_limits<float>::max();
         hx = hz = -lx;
         for (const Vec3& p : points) {
@@ -348,6 +361,7 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
     std::uint32_t* cornerOut = corners.data();
     Vec3* lineOut = lines.data();
     double totalArea = 0.0;
+    bool reversed = false;
     for (std::uint32_t i = 0; i < soup.PolygonCount(); ++i) {
         const std::uint32_t begin = soup.Begin(i);
         const std::uint32_t end = soup.ends[i];
@@ -399,6 +413,7 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
             continue;
         }
         if (area2 < 0.0) {
+            reversed = true;
             std::reverse(ring, ring + n);
             std::reverse(pts, pts + n);
             area2 = -area2;
@@ -475,6 +490,11 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
     }
     corners.resize(static_cast<std::size_t>(cornerOut - corners.data()));
     lines.resize(corners.size());
+    // Welded ids are handed out in input order, so when every polygon was kept as it came (and every point
+    // belongs to one) the first use of each id is the point that made it: the ids are already numbered by
+    // first use.
+    firstUseOrder_ = report.rejected.empty() && !reversed &&
+                     (soup.ends.empty() ? soup.points.empty() : soup.ends.back() == soup.points.size());
     return totalArea;
 }
 
@@ -488,23 +508,34 @@ void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
     std::uint32_t* cv = cornerVertices.data();
 
     // Renumber, counting the half-edges leaving each vertex.
-    std::vector<std::uint32_t>& remap = remap_;
-    remap.assign(welder.Count(), kUnset);
     std::vector<Vec3>& vertices = mesh.vertices_;
     vertices.resize(welder.Count());
     outStart_.resize(welder.Count() + 1);
     std::uint32_t* outStart = outStart_.data();
     std::uint32_t vertexCount = 0;
     outStart[0] = 0;
-    for (std::size_t h = 0; h < halfEdges; ++h) {
-        std::uint32_t& slot = remap[cv[h]];
-        if (slot == kUnset) {
-            vertices[vertexCount] = welder.Position(cv[h]);
-            slot = vertexCount++;
-            outStart[slot + 1] = 0;
+    if (firstUseOrder_) {
+        vertexCount = static_cast<std::uint32_t>(welder.Count());
+        for (std::uint32_t v = 0; v < vertexCount; ++v) {
+            vertices[v] = welder.Position(v);
         }
-        cv[h] = slot;
-        ++outStart[slot + 1];
+        std::fill(outStart, outStart + vertexCount + 1, 0u);
+        for (std::size_t h = 0; h < halfEdges; ++h) {
+            ++outStart[cv[h] + 1];
+        }
+    } else {
+        std::vector<std::uint32_t>& remap = remap_;
+        remap.assign(welder.Count(), kUnset);
+        for (std::size_t h = 0; h < halfEdges; ++h) {
+            std::uint32_t& slot = remap[cv[h]];
+            if (slot == kUnset) {
+                vertices[vertexCount] = welder.Position(cv[h]);
+                slot = vertexCount++;
+                outStart[slot + 1] = 0;
+            }
+            cv[h] = slot;
+            ++outStart[slot + 1];
+        }
     }
     vertices.resize(vertexCount);
     for (std::uint32_t v = 0; v < vertexCount; ++v) {

@@ -95,6 +95,8 @@ class NavMeshBuilder {
     std::vector<std::uint32_t> twin_;
     std::vector<std::uint32_t> parent_;
     std::vector<CellRange> cellRanges_;
+    // Set by AddPolygons: the welded ids are already in order of first use, so Link need not renumber.
+    bool firstUseOrder_ = false;
 };
 
 }  // namespace engine

@@ -12,9 +12,10 @@ std::uint32_t NavSourceOrder::SiblingIndex(const Scene& scene, const GameObject*
     const GameObject* parent = go->Parent();
     const auto& siblings = parent != nullptr ? parent->Children() : scene.Roots();
     Cursor& cursor = cursors_[depth];
-    if (cursor.valid && cursor.parent == parent) {
+    // Usually the same object as the source before (or one of its ancestors), or the next sibling.
+    if (cursor.parent == parent && cursor.index < siblings.size()) {
         const std::size_t i = cursor.index;
-        if (i < siblings.size() && siblings[i].get() == go) {
+        if (siblings[i].get() == go) {
             return static_cast<std::uint32_t>(i);
         }
         if (i + 1 < siblings.size() && siblings[i + 1].get() == go) {
@@ -30,7 +31,7 @@ std::uint32_t NavSourceOrder::SiblingIndex(const Scene& scene, const GameObject*
         for (std::size_t i = 0; i < siblings.size(); ++i) {
             if (siblings[i].get() == go) {
                 scanBudget_ -= i + 1;
-                cursor = Cursor{parent, i, true};
+                cursor = Cursor{parent, i};
                 return static_cast<std::uint32_t>(i);
             }
         }
@@ -47,7 +48,7 @@ std::uint32_t NavSourceOrder::SiblingIndex(const Scene& scene, const GameObject*
             return 0;
         }
     }
-    cursor = Cursor{parent, it->second, true};
+    cursor = Cursor{parent, it->second};
     return it->second;
 }
 
@@ -55,26 +56,30 @@ void NavSourceOrder::Sort(const Scene& scene, std::vector<NavMeshSource*>& sourc
     cursors_.clear();
     scanBudget_ = 4 * sources.size() + 64;
     siblingIndex_.clear();
-    keys_.clear();
-    spans_.clear();
+    spans_.resize(sources.size() + 1);
+    // keys_ is grown by hand (doubling) and `used` says how much of it holds keys.
+    std::size_t used = 0;
     std::uint32_t longest = 0;
     std::uint32_t largest = 0;
-    for (NavMeshSource* s : sources) {
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        const NavMeshSource* s = sources[i];
         const GameObject* object = s->gameObject();
         std::size_t depth = 0;
         for (const GameObject* go = object->Parent(); go != nullptr; go = go->Parent()) {
             ++depth;
         }
-        const std::size_t begin = keys_.size();
-        spans_.push_back(static_cast<std::uint32_t>(begin));
-        keys_.resize(begin + depth + 2);
+        spans_[i] = static_cast<std::uint32_t>(used);
+        if (keys_.size() < used + depth + 2) {
+            keys_.resize(std::max(2 * keys_.size(), used + depth + 2 + 64));
+        }
         if (cursors_.size() <= depth) {
             cursors_.resize(depth + 1);
         }
+        std::uint32_t* key = keys_.data() + used;
         std::size_t d = depth;
         for (const GameObject* go = object; go != nullptr; go = go->Parent(), --d) {
             const std::uint32_t index = SiblingIndex(scene, go, d);
-            keys_[begin + d] = index;
+            key[d] = index;
             largest = std::max(largest, index);
         }
         const auto& comps = object->Components();
@@ -82,11 +87,12 @@ void NavSourceOrder::Sort(const Scene& scene, std::vector<NavMeshSource*>& sourc
         while (ci < comps.size() && comps[ci].get() != s) {
             ++ci;
         }
-        keys_[begin + depth + 1] = ci;
+        key[depth + 1] = ci;
         largest = std::max(largest, ci);
         longest = std::max(longest, static_cast<std::uint32_t>(depth + 2));
+        used += depth + 2;
     }
-    spans_.push_back(static_cast<std::uint32_t>(keys_.size()));
+    spans_[sources.size()] = static_cast<std::uint32_t>(used);
 
     const std::size_t n = sources.size();
     order_.resize(n);

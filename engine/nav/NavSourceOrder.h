@@ -26,8 +26,7 @@ class NavSourceOrder {
     // the next sibling.
     struct Cursor {
         const GameObject* parent = nullptr;
-        std::size_t index = 0;
-        bool valid = false;
+        std::size_t index = ~std::size_t{0};  // none yet
     };
     std::vector<Cursor> cursors_;
     // Siblings the scans may still step over in this sort.
