@@ -344,12 +344,112 @@ void NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec
     }
 }
 
+// Checks the polygon of the welded ids ring[0, count) and, when it can be used, appends it to `out`;
+// otherwise returns false with the reason. With kN > 0 the count is kN and the loops have a fixed length.
+template <std::size_t kN>
+bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts,
+                             RingOutput& out, NavRejection& reason) const {
+    const std::size_t n = kN != 0 ? kN : count;
+    for (std::size_t k = 0; k < n; ++k) {
+        pts[k] = welder_->Position(ring[k]);
+    }
+    // Orientation and area seen from above.
+    double area2 = 0.0;
+    float extent = 0.0f;
+    bool flat = true;
+    for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
+        const Vec3 a = pts[prev];
+        const Vec3 b = pts[k];
+        area2 += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
+        extent = std::max(extent, std::max(std::fabs(b.x - a.x), std::fabs(b.z - a.z)));
+        flat = flat && a.y == b.y;
+    }
+    if (!(std::fabs(area2) > 1e-6 * static_cast<double>(extent) * extent) || !(extent > 0.0f)) {
+        reason = NavRejection::kDegenerate;
+        return false;
+    }
+    if (area2 < 0.0) {
+        out.reversed = true;
+        std::reverse(ring, ring + n);
+        std::reverse(pts, pts + n);
+        area2 = -area2;
+    }
+    // One pass over the corners: every turn to the left (or straight on, within a small angle), and the
+    // bounds, centre, edge lines and corners written out in case the polygon is kept.
+    bool convex = true;
+    Vec2 pmin = Flat(pts[0]);
+    Vec2 pmax = pmin;
+    Vec3 sum(0.0f);
+    for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
+        const std::size_t next = k + 1 == n ? 0 : k + 1;
+        const Vec3 a = pts[k];
+        const Vec3 b = pts[next];
+        const Vec2 before = Flat(pts[prev]);
+        const Vec2 at = Flat(a);
+        const Vec2 after = Flat(b);
+        const float turn = Cross2(before, at, after);
+        if (turn < 0.0f && turn * turn > 1e-8f * nav::LengthSq2(at - before) * nav::LengthSq2(after - at)) {
+            convex = false;
+        }
+        sum += a;
+        pmin = glm::min(pmin, at);
+        pmax = glm::max(pmax, at);
+        const Vec2 d = after - at;
+        const float len2 = nav::LengthSq2(d);
+        const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
+        const Vec2 normal(-d.y * inv, d.x * inv);
+        out.line[k] = Vec3(normal.x, normal.y, normal.x * a.x + normal.y * a.z);
+        out.corner[k] = ring[k];
+    }
+    if (!convex) {
+        reason = NavRejection::kNotConvex;
+        return false;
+    }
+    NavMesh::Polygon poly;
+    poly.firstCorner = static_cast<std::uint32_t>(out.corner - out.firstCorner);
+    poly.cornerCount = static_cast<std::uint32_t>(n);
+    poly.source = source;
+    poly.island = kUnset;
+    const Vec3 p0 = pts[0];
+    if (flat) {
+        poly.offset = p0.y;
+    } else {
+        // Plane through the first corner with Newell's normal: n·(p - p0) = 0 solved for y
+        // (ny = -area2, never 0 here).
+        double nx = 0.0;
+        double nz = 0.0;
+        for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
+            const Vec3 a = pts[prev];
+            const Vec3 b = pts[k];
+            nx += (static_cast<double>(a.y) - b.y) * (static_cast<double>(a.z) + b.z);
+            nz += (static_cast<double>(a.x) - b.x) * (static_cast<double>(a.y) + b.y);
+        }
+        poly.slopeX = static_cast<float>(nx / area2);
+        poly.slopeZ = static_cast<float>(nz / area2);
+        poly.offset = p0.y - poly.slopeX * p0.x - poly.slopeZ * p0.z;
+    }
+    out.line += n;
+    out.corner += n;
+    poly.boundsMin = pmin;
+    poly.boundsMax = pmax;
+    poly.centre = sum / static_cast<float>(n);
+    out.area += area2 * 0.5;
+    if (out.polygons->empty()) {
+        out.lo = pmin;
+        out.hi = pmax;
+    } else {
+        out.lo = glm::min(out.lo, pmin);
+        out.hi = glm::max(out.hi, pmax);
+    }
+    out.polygons->push_back(poly);
+    return true;
+}
+
 // Accepted polygons, with their corners as welded ids (renumbered by first use in Link), planes, bounds,
 // centres and edge lines, all from the corner positions while they are at hand. Returns their total area;
 // `lo` and `hi` become the bounds of the accepted polygons.
 double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh,
                                    Vec2& lo, Vec2& hi) {
-    const Welder& welder = *welder_;
     const std::uint32_t* raw = rawToWelded_.data();
     std::vector<std::uint32_t>& corners = mesh.cornerVertices_;
     std::vector<NavMesh::Polygon>& polys = mesh.polygons_;
@@ -358,10 +458,7 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
     corners.resize(soup.points.size());
     lines.resize(soup.points.size());
     polys.reserve(soup.PolygonCount());
-    std::uint32_t* cornerOut = corners.data();
-    Vec3* lineOut = lines.data();
-    double totalArea = 0.0;
-    bool reversed = false;
+    RingOutput out{corners.data(), corners.data(), lines.data(), &polys, 0.0, lo, hi, false};
     for (std::uint32_t i = 0; i < soup.PolygonCount(); ++i) {
         const std::uint32_t begin = soup.Begin(i);
         const std::uint32_t end = soup.ends[i];
@@ -394,102 +491,20 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
             report.rejected.emplace_back(i, NavRejection::kTooFewCorners);
             continue;
         }
-        for (std::size_t k = 0; k < n; ++k) {
-            pts[k] = welder.Position(ring[k]);
+        NavRejection reason = NavRejection::kDegenerate;
+        // Hexagons (the board's cells) get loops of a fixed length, which the compiler unrolls.
+        const bool kept =
+            n == 6 ? AddRing<6>(i, ring, n, pts, out, reason) : AddRing<0>(i, ring, n, pts, out, reason);
+        if (!kept) {
+            report.rejected.emplace_back(i, reason);
         }
-        // Orientation and area seen from above.
-        double area2 = 0.0;
-        float extent = 0.0f;
-        bool flat = true;
-        for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
-            const Vec3 a = pts[prev];
-            const Vec3 b = pts[k];
-            area2 += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
-            extent = std::max(extent, std::max(std::fabs(b.x - a.x), std::fabs(b.z - a.z)));
-            flat = flat && a.y == b.y;
-        }
-        if (!(std::fabs(area2) > 1e-6 * static_cast<double>(extent) * extent) || !(extent > 0.0f)) {
-            report.rejected.emplace_back(i, NavRejection::kDegenerate);
-            continue;
-        }
-        if (area2 < 0.0) {
-            reversed = true;
-            std::reverse(ring, ring + n);
-            std::reverse(pts, pts + n);
-            area2 = -area2;
-        }
-        // One pass over the corners: every turn to the left (or straight on, within a small angle), and the
-        // bounds, centre, edge lines and corners written out in case the polygon is kept.
-        bool convex = true;
-        Vec2 pmin = Flat(pts[0]);
-        Vec2 pmax = pmin;
-        Vec3 sum(0.0f);
-        for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
-            const std::size_t next = k + 1 == n ? 0 : k + 1;
-            const Vec3 a = pts[k];
-            const Vec3 b = pts[next];
-            const Vec2 before = Flat(pts[prev]);
-            const Vec2 at = Flat(a);
-            const Vec2 after = Flat(b);
-            const float turn = Cross2(before, at, after);
-            if (turn < 0.0f &&
-                turn * turn > 1e-8f * nav::LengthSq2(at - before) * nav::LengthSq2(after - at)) {
-                convex = false;
-            }
-            sum += a;
-            pmin = glm::min(pmin, at);
-            pmax = glm::max(pmax, at);
-            const Vec2 d = after - at;
-            const float len2 = nav::LengthSq2(d);
-            const float inv = len2 > 0.0f ? 1.0f / std::sqrt(len2) : 0.0f;
-            const Vec2 normal(-d.y * inv, d.x * inv);
-            lineOut[k] = Vec3(normal.x, normal.y, normal.x * a.x + normal.y * a.z);
-            cornerOut[k] = ring[k];
-        }
-        if (!convex) {
-            report.rejected.emplace_back(i, NavRejection::kNotConvex);
-            continue;
-        }
-        NavMesh::Polygon poly;
-        poly.firstCorner = static_cast<std::uint32_t>(cornerOut - corners.data());
-        poly.cornerCount = static_cast<std::uint32_t>(n);
-        poly.source = i;
-        poly.island = kUnset;
-        const Vec3 p0 = pts[0];
-        if (flat) {
-            poly.offset = p0.y;
-        } else {
-            // Plane through the first corner with Newell's normal: n·(p - p0) = 0 solved for y
-            // (ny = -area2, never 0 here).
-            double nx = 0.0;
-            double nz = 0.0;
-            for (std::size_t k = 0, prev = n - 1; k < n; prev = k++) {
-                const Vec3 a = pts[prev];
-                const Vec3 b = pts[k];
-                nx += (static_cast<double>(a.y) - b.y) * (static_cast<double>(a.z) + b.z);
-                nz += (static_cast<double>(a.x) - b.x) * (static_cast<double>(a.y) + b.y);
-            }
-            poly.slopeX = static_cast<float>(nx / area2);
-            poly.slopeZ = static_cast<float>(nz / area2);
-            poly.offset = p0.y - poly.slopeX * p0.x - poly.slopeZ * p0.z;
-        }
-        lineOut += n;
-        cornerOut += n;
-        poly.boundsMin = pmin;
-        poly.boundsMax = pmax;
-        poly.centre = sum / static_cast<float>(n);
-        totalArea += area2 * 0.5;
-        if (polys.empty()) {
-            lo = pmin;
-            hi = pmax;
-        } else {
-            lo = glm::min(lo, pmin);
-            hi = glm::max(hi, pmax);
-        }
-        polys.push_back(poly);
     }
-    corners.resize(static_cast<std::size_t>(cornerOut - corners.data()));
+    corners.resize(static_cast<std::size_t>(out.corner - out.firstCorner));
     lines.resize(corners.size());
+    lo = out.lo;
+    hi = out.hi;
+    const double totalArea = out.area;
+    const bool reversed = out.reversed;
     // Welded ids are handed out in input order, so when every polygon was kept as it came (and every point
     // belongs to one) the first use of each id is the point that made it: the ids are already numbered by
     // first use.

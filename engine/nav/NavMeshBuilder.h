@@ -77,6 +77,20 @@ class NavMeshBuilder {
     struct CellRange {
         int x0, x1, z0, z1;
     };
+    // Where AddRing writes an accepted polygon, and what it sums up over them.
+    struct RingOutput {
+        std::uint32_t* firstCorner;
+        std::uint32_t* corner;
+        Vec3* line;
+        std::vector<NavMesh::Polygon>* polygons;
+        double area;
+        Vec2 lo;
+        Vec2 hi;
+        bool reversed;
+    };
+    template <std::size_t kN>
+    bool AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts, RingOutput& out,
+                 NavRejection& reason) const;
     static void FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi);
     double AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh, Vec2& lo, Vec2& hi);
     void Link(NavMesh& mesh, NavBuildReport& report);
