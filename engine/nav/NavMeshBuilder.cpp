@@ -76,14 +76,20 @@ class NavMeshBuilder::Welder {
     }
 
     // Welds points[0, count) in order into ids[0, count); a point that is not finite gets kUnset.
-    void WeldAll(const Vec3* points, std::size_t count, std::uint32_t* ids) {
+    // `allFinite` says that every point is finite, which spares the test per point.
+    void WeldAll(const Vec3* points, std::size_t count, std::uint32_t* ids, bool allFinite) {
         // Room for every point (left uninitialised: each node is written before it is read), so the nodes
         // never move while welding.
         if (capacity_ < count) {
             capacity_ = std::max(count, 2 * capacity_);
             nodes_.reset(new Node[capacity_]);
         }
-        count_ = dense_ ? WeldAllIn<true>(points, count, ids) : WeldAllIn<false>(points, count, ids);
+        if (dense_) {
+            count_ = allFinite ? WeldAllIn<true, true>(points, count, ids)
+                               : WeldAllIn<true, false>(points, count, ids);
+        } else {
+            count_ = WeldAllIn<false, false>(points, count, ids);
+        }
     }
 
     Vec3 Position(std::uint32_t id) const { return nodes_[id].position; }
@@ -103,7 +109,7 @@ class NavMeshBuilder::Welder {
     // One loop per kind of bucket, the lookups inlined: most points need only their own cell.
     // One loop per kind of bucket, the lookups inlined: most points need only their own cell. Returns how
     // many welded vertices there are.
-    template <bool kDense>
+    template <bool kDense, bool kAllFinite>
     std::size_t WeldAllIn(const Vec3* points, std::size_t count, std::uint32_t* ids) {
         const Vec2 origin = origin_;
         const float inv = inv_;
@@ -139,19 +145,20 @@ class NavMeshBuilder::Welder {
         auto headAt = [&](std::size_t b) { return kDense ? heads[b] : slots_[b].head; };
         for (std::size_t i = 0; i < count; ++i) {
             const Vec3 p = points[i];
-            if (!nav::IsFinite(p)) {
+            if (!kAllFinite && !nav::IsFinite(p)) {
                 ids[i] = kUnset;
                 continue;
             }
-            // In the dense grid every point lies within the bounds, where the clamp changes nothing.
+            // In the dense grid every finite point lies within the bounds, at least a cell from the origin:
+            // the clamp changes nothing, and the coordinates are positive, where truncating is flooring.
             float fx = (p.x - origin.x) * inv;
             float fz = (p.z - origin.y) * inv;
             if (!kDense) {
                 fx = std::clamp(fx, -1.0e9f, 1.0e9f);
                 fz = std::clamp(fz, -1.0e9f, 1.0e9f);
             }
-            const std::int32_t cx = Floor(fx);
-            const std::int32_t cz = Floor(fz);
+            const std::int32_t cx = kDense ? static_cast<std::int32_t>(fx) : Floor(fx);
+            const std::int32_t cz = kDense ? static_cast<std::int32_t>(fz) : Floor(fz);
             const float rx = fx - static_cast<float>(cx);
             const float rz = fz - static_cast<float>(cz);
             const bool useX = rx < nearLow || rx > nearHigh;
@@ -295,10 +302,10 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
     const float tol = std::max(settings.weldTolerance, 1e-6f);
     Vec2 lo;
     Vec2 hi;
-    FiniteBounds(soup.points, lo, hi);
+    const bool allFinite = FiniteBounds(soup.points, lo, hi);
     welder_->Reset(tol, soup.points.size(), lo, hi);
     rawToWelded_.resize(soup.points.size());
-    welder_->WeldAll(soup.points.data(), soup.points.size(), rawToWelded_.data());
+    welder_->WeldAll(soup.points.data(), soup.points.size(), rawToWelded_.data(), allFinite);
     const double totalArea = AddPolygons(soup, report, mesh, lo, hi);
     Link(mesh, report);
     if (!mesh.polygons_.empty()) {
@@ -309,7 +316,7 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
     return report;
 }
 
-void NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi) {
+bool NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi) {
     // x - x is 0 for a finite x and NaN otherwise, so one sum tells whether every point is finite and the
     // bounds can be taken without a test per point.
     float lx = std::numeric_limits<float>::max();
@@ -342,6 +349,7 @@ void NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec
     if (!(lo.x <= hi.x)) {
         lo = hi = Vec2(0.0f);
     }
+    return !nonFinite;
 }
 
 // Checks the polygon of the welded ids ring[0, count) and, when it can be used, appends it to `out`;

@@ -91,7 +91,8 @@ class NavMeshBuilder {
     template <std::size_t kN>
     bool AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts, RingOutput& out,
                  NavRejection& reason) const;
-    static void FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi);
+    // The bounds (x, z) of the finite points; returns whether every point is finite.
+    static bool FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi);
     double AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh, Vec2& lo, Vec2& hi);
     void Link(NavMesh& mesh, NavBuildReport& report);
     void BuildGrid(const NavBuildSettings& settings, double totalArea, Vec2 lo, Vec2 hi, NavMesh& mesh);
