@@ -1,6 +1,7 @@
 #include "render/Font.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -23,6 +24,81 @@ constexpr int kWhiteRows = 8;
 // Wide enough that the smaller mipmap levels do not bleed one glyph into the next.
 constexpr int kPadding = 4;
 constexpr char32_t kReplacement = 0xFFFD;
+constexpr char kBakeMagic[8] = {'H', 'X', 'F', 'O', 'N', 'T', 'B', '1'};
+
+// FNV-1a: ties a bake to the bytes of the font it came from.
+std::uint32_t FileHash(const std::vector<unsigned char>& bytes) {
+    std::uint32_t hash = 2166136261u;
+    for (const unsigned char byte : bytes) {
+        hash = (hash ^ byte) * 16777619u;
+    }
+    return hash;
+}
+
+// Little-endian fields, the same bytes on every platform.
+class BakeWriter {
+  public:
+    void U16(std::uint16_t v) {
+        bytes.push_back(static_cast<std::uint8_t>(v & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(v >> 8));
+    }
+    void U32(std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<std::uint8_t>((v >> (8 * i)) & 0xFF));
+        }
+    }
+    void F32(float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        U32(bits);
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+class BakeReader {
+  public:
+    BakeReader(const std::vector<std::uint8_t>& bytes, const std::string& path)
+        : bytes_(bytes), path_(path) {}
+
+    void Need(std::size_t count) const {
+        if (bytes_.size() - at_ < count) {
+            throw RenderError("baked font '" + path_ + "' is cut short");
+        }
+    }
+    std::uint16_t U16() {
+        Need(2);
+        const auto v = static_cast<std::uint16_t>(bytes_[at_] | (bytes_[at_ + 1] << 8));
+        at_ += 2;
+        return v;
+    }
+    std::uint32_t U32() {
+        Need(4);
+        std::uint32_t v = 0;
+        for (int i = 0; i < 4; ++i) {
+            v |= static_cast<std::uint32_t>(bytes_[at_ + static_cast<std::size_t>(i)]) << (8 * i);
+        }
+        at_ += 4;
+        return v;
+    }
+    float F32() {
+        const std::uint32_t bits = U32();
+        float v = 0.0f;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    const std::uint8_t* Take(std::size_t count) {
+        Need(count);
+        const std::uint8_t* start = bytes_.data() + at_;
+        at_ += count;
+        return start;
+    }
+    bool AtEnd() const { return at_ == bytes_.size(); }
+
+  private:
+    const std::vector<std::uint8_t>& bytes_;
+    const std::string& path_;
+    std::size_t at_ = 0;
+};
 
 }  // namespace
 
@@ -82,9 +158,8 @@ std::vector<char32_t> DecodeUtf8(std::string_view text) {
 Font::Font() : baked_(std::make_unique<Baked>()) {}
 Font::~Font() = default;
 
-std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
-    std::unique_ptr<Font> font(new Font());
-    Baked& baked = *font->baked_;
+void Font::Open(const std::string& path, float bakePixels) {
+    Baked& baked = *baked_;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw RenderError("font '" + path + "' cannot be read");
@@ -94,7 +169,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
     if (baked.file.size() < 12 || offset < 0 || stbtt_InitFont(&baked.info, baked.file.data(), offset) == 0) {
         throw RenderError("font '" + path + "' is not a TrueType font");
     }
-    font->bakePixels_ = bakePixels;
+    bakePixels_ = bakePixels;
     baked.scale = stbtt_ScaleForPixelHeight(&baked.info, bakePixels);
     int ascent = 0;
     int descent = 0;
@@ -102,9 +177,15 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
     stbtt_GetFontVMetrics(&baked.info, &ascent, &descent, &lineGap);
     // Per unit of size: ScaleForPixelHeight maps ascent - descent onto the bake height.
     const float perUnit = baked.scale / bakePixels;
-    font->ascent_ = static_cast<float>(ascent) * perUnit;
-    font->descent_ = static_cast<float>(descent) * perUnit;
-    font->lineAdvance_ = static_cast<float>(ascent - descent + lineGap) * perUnit;
+    ascent_ = static_cast<float>(ascent) * perUnit;
+    descent_ = static_cast<float>(descent) * perUnit;
+    lineAdvance_ = static_cast<float>(ascent - descent + lineGap) * perUnit;
+}
+
+std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
+    std::unique_ptr<Font> font(new Font());
+    font->Open(path, bakePixels);
+    Baked& baked = *font->baked_;
 
     font->atlasWidth_ = kAtlasSize;
     font->atlasHeight_ = kAtlasSize + kWhiteRows;
@@ -131,6 +212,90 @@ std::unique_ptr<Font> Font::Load(const std::string& path, float bakePixels) {
     }
     if (!packed) {
         throw RenderError("font '" + path + "': the glyphs do not fit the atlas");
+    }
+    return font;
+}
+
+std::vector<std::uint8_t> Font::SaveBaked() const {
+    BakeWriter out;
+    for (const char c : kBakeMagic) {
+        out.bytes.push_back(static_cast<std::uint8_t>(c));
+    }
+    out.U32(static_cast<std::uint32_t>(baked_->file.size()));
+    out.U32(FileHash(baked_->file));
+    out.F32(bakePixels_);
+    out.U32(static_cast<std::uint32_t>(atlasWidth_));
+    out.U32(static_cast<std::uint32_t>(atlasHeight_));
+    for (const std::vector<stbtt_packedchar>& range : baked_->chars) {
+        out.U32(static_cast<std::uint32_t>(range.size()));
+        for (const stbtt_packedchar& c : range) {
+            out.U16(c.x0), out.U16(c.y0), out.U16(c.x1), out.U16(c.y1);
+            out.F32(c.xoff), out.F32(c.yoff), out.F32(c.xadvance), out.F32(c.xoff2), out.F32(c.yoff2);
+        }
+    }
+    out.U32(static_cast<std::uint32_t>(baked_->present.size()));
+    for (const bool present : baked_->present) {
+        out.bytes.push_back(present ? 1 : 0);
+    }
+    out.bytes.insert(out.bytes.end(), atlas_.begin(), atlas_.end());
+    return std::move(out.bytes);
+}
+
+std::unique_ptr<Font> Font::LoadBaked(const std::string& fontPath, const std::string& bakedPath) {
+    // In one read: a byte at a time through the stream's iterators is most of the load in a browser.
+    std::ifstream in(bakedPath, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 || !in.seekg(0) ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        throw RenderError("baked font '" + bakedPath + "' cannot be read");
+    }
+    BakeReader read(bytes, bakedPath);
+    if (bytes.size() < sizeof kBakeMagic || std::memcmp(bytes.data(), kBakeMagic, sizeof kBakeMagic) != 0) {
+        throw RenderError("'" + bakedPath + "' is not a baked font");
+    }
+    read.Take(sizeof kBakeMagic);
+    const std::uint32_t fileSize = read.U32();
+    const std::uint32_t fileHash = read.U32();
+    const float bakePixels = read.F32();
+    if (!(bakePixels > 0.0f)) {
+        throw RenderError("baked font '" + bakedPath + "' has no bake size");
+    }
+    std::unique_ptr<Font> font(new Font());
+    font->Open(fontPath, bakePixels);
+    Baked& baked = *font->baked_;
+    if (baked.file.size() != fileSize || FileHash(baked.file) != fileHash) {
+        throw RenderError("baked font '" + bakedPath + "' was made from another font than '" + fontPath +
+                          "'");
+    }
+    font->atlasWidth_ = static_cast<int>(read.U32());
+    font->atlasHeight_ = static_cast<int>(read.U32());
+    if (font->atlasWidth_ != kAtlasSize || font->atlasHeight_ != kAtlasSize + kWhiteRows) {
+        throw RenderError("baked font '" + bakedPath + "' has another atlas size");
+    }
+    for (std::size_t r = 0; r < 2; ++r) {
+        if (read.U32() != static_cast<std::uint32_t>(kRanges[r].count)) {
+            throw RenderError("baked font '" + bakedPath + "' has other characters");
+        }
+        baked.chars[r].resize(static_cast<std::size_t>(kRanges[r].count));
+        for (stbtt_packedchar& c : baked.chars[r]) {
+            c.x0 = read.U16(), c.y0 = read.U16(), c.x1 = read.U16(), c.y1 = read.U16();
+            c.xoff = read.F32(), c.yoff = read.F32(), c.xadvance = read.F32();
+            c.xoff2 = read.F32(), c.yoff2 = read.F32();
+        }
+    }
+    const std::uint32_t presentCount = read.U32();
+    if (presentCount != static_cast<std::uint32_t>(kRanges[0].count + kRanges[1].count)) {
+        throw RenderError("baked font '" + bakedPath + "' has other characters");
+    }
+    const std::uint8_t* present = read.Take(presentCount);
+    baked.present.assign(present, present + presentCount);
+    const std::size_t atlasBytes =
+        static_cast<std::size_t>(font->atlasWidth_) * static_cast<std::size_t>(font->atlasHeight_);
+    const std::uint8_t* atlas = read.Take(atlasBytes);
+    font->atlas_.assign(atlas, atlas + atlasBytes);
+    if (!read.AtEnd()) {
+        throw RenderError("baked font '" + bakedPath + "' has bytes past its end");
     }
     return font;
 }

@@ -30,6 +30,13 @@ class Font {
   public:
     // Throws RenderError when the file cannot be read or is no usable font.
     static std::unique_ptr<Font> Load(const std::string& path, float bakePixels = 64.0f);
+    // The same font from a bake written beforehand (SaveBaked), without rasterising a glyph: the browser's
+    // build bakes its font once, since the bake is a noticeable part of a page's start. The font file is
+    // still read, for its metrics and kerning. Throws RenderError naming the file when either cannot be read,
+    // the bake is not one, or it was made from another font file.
+    static std::unique_ptr<Font> LoadBaked(const std::string& fontPath, const std::string& bakedPath);
+    // The bake (the atlas and where each glyph lies in it), tied to the font file it came from.
+    std::vector<std::uint8_t> SaveBaked() const;
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -60,6 +67,8 @@ class Font {
   private:
     struct Baked;
     Font();
+    // Reads and checks the font file and sets the metrics for a bake of `bakePixels`.
+    void Open(const std::string& path, float bakePixels);
     int GlyphIndex(char32_t codepoint) const;
     float Advance(char32_t codepoint, char32_t next) const;
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <emscripten/emscripten.h>
@@ -29,6 +30,8 @@
 #include "engine/scene_io/ContentError.h"
 #include "platform/web/ConsoleLog.h"
 #include "platform/web/WebPlatform.h"
+#include "render/Font.h"
+#include "render/Mipmaps.h"
 #include "render/Renderer.h"
 #ifdef HEXHOLD_WITH_FRAMEWORK
 #include "framework/Store.h"
@@ -46,6 +49,9 @@ namespace {
 
 constexpr const char* kContentRoot = "/content";
 constexpr const char* kFontPath = "/fonts/DejaVuSans.ttf";
+// Its atlas, baked at build time (bake_font.cpp): rasterising the glyphs here took tens of milliseconds of
+// the page's start.
+constexpr const char* kBakedFontPath = "/fonts/DejaVuSans.bake";
 
 engine::Runtime::Options RuntimeOptions(engine::IClock& clock) {
     engine::Runtime::Options options;
@@ -104,7 +110,11 @@ class WebApp {
         render::Renderer::Options options;
         options.fontPath = kFontPath;
         options.shaderFolders = {std::string(kContentRoot) + "/shaders"};
-        renderer_ = std::make_unique<render::Renderer>(options);
+        render::PreparedFont font;
+        font.font = render::Font::LoadBaked(kFontPath, kBakedFontPath);
+        font.smallerLevels = render::SmallerMipLevels(font.font->Atlas(), font.font->AtlasWidth(),
+                                                      font.font->AtlasHeight(), 1);
+        renderer_ = std::make_unique<render::Renderer>(options, std::move(font));
         rendererGeneration_ = platform_.Canvas().ContextGeneration();
     }
 

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "render/Font.h"
 #include "render/RenderError.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -145,4 +150,76 @@ TEST(Font, AGlyphTheFontLacksDrawsAsAQuestionMark) {
                            Vec2(0.0f))
                   .size(),
               1u);
+}
+
+namespace {
+
+constexpr const char* kAsciiOnlyFont = HEXHOLD_FIXTURES_DIR "/render/dejavu_ascii_only.ttf";
+
+std::string Write(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return path.string();
+}
+
+}  // namespace
+
+// The browser loads its font from a bake made at build time: it must draw exactly what a bake at start draws,
+// glyphs the cut-down font lacks included.
+TEST(Font, ABakeLoadsBackAsTheFontItWasMadeFrom) {
+    const hexhold_test::TempFolder folder("hexhold-font");
+    const std::unique_ptr<Font> made = Font::Load(kAsciiOnlyFont);
+    const std::string bake = Write(folder.Path() / "font.bake", made->SaveBaked());
+    const std::unique_ptr<Font> loaded = Font::LoadBaked(kAsciiOnlyFont, bake);
+
+    EXPECT_EQ(loaded->Atlas(), made->Atlas());
+    EXPECT_EQ(loaded->AtlasHeight(), made->AtlasHeight());
+    EXPECT_EQ(loaded->Ascent(), made->Ascent());
+    EXPECT_EQ(loaded->LineAdvance(), made->LineAdvance());
+    EXPECT_FALSE(loaded->HasGlyph(U'\u00E9'));
+    // Kerned pairs, a glyph the font lacks and two lines.
+    const char* text = "AVAWAY To\ncaf\xC3\xA9";
+    const auto a = made->Layout(text, 20.0f, TextAlignment::Center, TextVerticalAlignment::Middle, Vec2(3.0f),
+                                Vec2(200.0f, 80.0f));
+    const auto b = loaded->Layout(text, 20.0f, TextAlignment::Center, TextVerticalAlignment::Middle,
+                                  Vec2(3.0f), Vec2(200.0f, 80.0f));
+    ASSERT_EQ(a.size(), b.size());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].min, b[i].min) << i;
+        EXPECT_EQ(a[i].max, b[i].max) << i;
+        EXPECT_EQ(a[i].uvMin, b[i].uvMin) << i;
+        EXPECT_EQ(a[i].uvMax, b[i].uvMax) << i;
+    }
+}
+
+TEST(Font, ABakeThatIsBrokenOrFromAnotherFontIsReported) {
+    const hexhold_test::TempFolder folder("hexhold-font");
+    const std::vector<std::uint8_t> bake = Font::Load(kAsciiOnlyFont)->SaveBaked();
+    std::vector<std::uint8_t> longer = bake;
+    longer.push_back(0);
+    struct Case {
+        const char* what;
+        std::string fontPath;
+        std::string bakePath;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"missing", kAsciiOnlyFont, (folder.Path() / "none.bake").string(), "cannot be read"},
+        {"not a bake", kAsciiOnlyFont, HEXHOLD_FIXTURES_DIR "/render/build.json", "is not a baked font"},
+        {"cut short", kAsciiOnlyFont,
+         Write(folder.Path() / "short.bake", std::vector<std::uint8_t>(bake.begin(), bake.end() - 100)),
+         "cut short"},
+        {"bytes past its end", kAsciiOnlyFont, Write(folder.Path() / "long.bake", longer), "past its end"},
+        {"another font", render::kDefaultFontPath, Write(folder.Path() / "font.bake", bake), "another font"},
+    };
+    for (const Case& c : cases) {
+        try {
+            Font::LoadBaked(c.fontPath, c.bakePath);
+            ADD_FAILURE() << c.what << ": loaded";
+        } catch (const render::RenderError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.bakePath), std::string::npos) << c.what << ": " << message;
+            EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+        }
+    }
 }
