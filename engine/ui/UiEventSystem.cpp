@@ -45,6 +45,7 @@ UiEventSystem& UiEventSystem::Shared() {
 
 void UiEventSystem::Reset() {
     pressed_ = WeakRef<Button>();
+    pressedUnderPointer_ = false;
     pointerOverUi_ = false;
 }
 
@@ -63,7 +64,9 @@ void UiEventSystem::Process(Scene& scene, const InputState& input) {
             Run(button, &Button::onPointerDown);
         }
     }
+    pressedUnderPointer_ = pressed_.Get() != nullptr && HandlerFor(hits) == pressed_.Get();
     if (input.GetMouseButtonUp(0)) {
+        pressedUnderPointer_ = false;
         Button* pressed = pressed_.Get();
         pressed_ = WeakRef<Button>();
         if (pressed == nullptr) {

@@ -26,6 +26,8 @@ class UiEventSystem {
     bool PointerOverUi() const { return pointerOverUi_; }
     // The button the pointer went down on and has not yet been released over; null otherwise.
     Button* PressedButton() const { return pressed_.Get(); }
+    // The pressed button while the pointer is over it (a release now would click it); null otherwise.
+    Button* HeldOver() const { return pressedUnderPointer_ ? pressed_.Get() : nullptr; }
     void Reset();
 
     // The instance the frame loop drives.
@@ -33,6 +35,7 @@ class UiEventSystem {
 
   private:
     WeakRef<Button> pressed_;
+    bool pressedUnderPointer_ = false;
     bool pointerOverUi_ = false;
 };
 

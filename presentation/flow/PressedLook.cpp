@@ -22,7 +22,7 @@ void PressedLook::Awake() {
 
 void PressedLook::LateUpdate() {
     const engine::Button* button = button_.Get();
-    Show(button != nullptr && engine::UiEventSystem::Shared().PressedButton() == button &&
+    Show(button != nullptr && engine::UiEventSystem::Shared().HeldOver() == button &&
          button->IsInteractable());
 }
 

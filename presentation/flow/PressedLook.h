@@ -1,8 +1,9 @@
 #pragma once
-// A button that answers the finger: while the pointer that went down on the button on this object is held,
-// the button shrinks to `pressedScale` (about its pivot, its contents with it) and its own image darkens to
-// `pressedShade` of its colour; on release, or when the press is lost, both come back. Checked late in each
-// frame, after the UI has seen the pointer, so the press shows in the frame it happens.
+// A button that answers the finger: while the pointer that went down on the button on this object is held
+// over it (so that letting go would click), the button shrinks to `pressedScale` (about its pivot, its
+// contents with it) and its own image darkens to `pressedShade` of its colour; on release, or when the press
+// is lost, both come back. Checked late in each frame, after the UI has seen the pointer, so the press shows
+// in the frame it happens.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 

@@ -127,9 +127,14 @@ TEST_F(UiEventSystemTest, AClickNeedsDownAndUpOnTheSameButton) {
 
     log.clear();
     Down(onA);
+    EXPECT_EQ(ui.HeldOver(), a);
     Move(onB);
+    EXPECT_EQ(ui.PressedButton(), a) << "still held after wandering off";
+    EXPECT_EQ(ui.HeldOver(), nullptr) << "but letting go there would not click";
     Move(onA);
+    EXPECT_EQ(ui.HeldOver(), a);
     Up(onA);
+    EXPECT_EQ(ui.HeldOver(), nullptr);
     EXPECT_EQ(log, (std::vector<std::string>{"A.down", "A.click"})) << "wandering off and back still clicks";
 
     log.clear();
