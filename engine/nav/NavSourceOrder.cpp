@@ -8,21 +8,9 @@
 
 namespace engine {
 
-std::uint32_t NavSourceOrder::SiblingIndex(const Scene& scene, const GameObject* go, std::size_t depth) {
+std::uint32_t NavSourceOrder::FindSiblingIndex(const std::vector<std::unique_ptr<GameObject>>& siblings,
+                                               const GameObject* go, Cursor& cursor) {
     const GameObject* parent = go->Parent();
-    const auto& siblings = parent != nullptr ? parent->Children() : scene.Roots();
-    Cursor& cursor = cursors_[depth];
-    // Usually the same object as the source before (or one of its ancestors), or the next sibling.
-    if (cursor.parent == parent && cursor.index < siblings.size()) {
-        const std::size_t i = cursor.index;
-        if (siblings[i].get() == go) {
-            return static_cast<std::uint32_t>(i);
-        }
-        if (i + 1 < siblings.size() && siblings[i + 1].get() == go) {
-            cursor.index = i + 1;
-            return static_cast<std::uint32_t>(i + 1);
-        }
-    }
     // Another family, or out of order: a scan of the siblings while the scans stay within a few steps per
     // source (a source removed from the middle of the list, a cell moved, small families); beyond that
     // every family looked up is listed once in a map, so the work stays linear however the sources are
@@ -78,7 +66,20 @@ void NavSourceOrder::Sort(const Scene& scene, std::vector<NavMeshSource*>& sourc
         std::uint32_t* key = keys_.data() + used;
         std::size_t d = depth;
         for (const GameObject* go = object; go != nullptr; go = go->Parent(), --d) {
-            const std::uint32_t index = SiblingIndex(scene, go, d);
+            // Usually the same object as the source before (or one of its ancestors), or the next sibling.
+            const GameObject* parent = go->Parent();
+            const auto& siblings = parent != nullptr ? parent->Children() : scene.Roots();
+            Cursor& cursor = cursors_[d];
+            const std::size_t at = cursor.index;
+            std::uint32_t index;
+            if (cursor.parent == parent && at < siblings.size() && siblings[at].get() == go) {
+                index = static_cast<std::uint32_t>(at);
+            } else if (cursor.parent == parent && at + 1 < siblings.size() && siblings[at + 1].get() == go) {
+                cursor.index = at + 1;
+                index = static_cast<std::uint32_t>(at + 1);
+            } else {
+                index = FindSiblingIndex(siblings, go, cursor);
+            }
             key[d] = index;
             largest = std::max(largest, index);
         }

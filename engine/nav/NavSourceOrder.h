@@ -3,6 +3,7 @@
 // the sibling indices from the scene's roots down to its object, then its index among the object's
 // components; keys compare as sequences (element by element, a key that is the start of another first).
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,14 +21,16 @@ class NavSourceOrder {
     void Sort(const Scene& scene, std::vector<NavMeshSource*>& sources);
 
   private:
-    std::uint32_t SiblingIndex(const Scene& scene, const GameObject* go, std::size_t depth);
-
     // Per depth, the parent last looked up there and the index found: the next source's object is usually
     // the next sibling.
     struct Cursor {
         const GameObject* parent = nullptr;
         std::size_t index = ~std::size_t{0};  // none yet
     };
+    // The index of `go` among `siblings` (its family) when the cursor did not lead to it; moves the cursor.
+    std::uint32_t FindSiblingIndex(const std::vector<std::unique_ptr<GameObject>>& siblings,
+                                   const GameObject* go, Cursor& cursor);
+
     std::vector<Cursor> cursors_;
     // Siblings the scans may still step over in this sort.
     std::size_t scanBudget_ = 0;
