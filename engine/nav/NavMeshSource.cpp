@@ -26,14 +26,7 @@ void NavMeshSource::Describe(Fields& fields) {
     fields.Field("height", height);
 }
 
-const std::vector<Vec2>& NavMeshSource::LocalPolygon() const {
-    if (vertices.size() >= 3) {
-        return vertices;
-    }
-    if (cacheValid_ && cachedSides_ == sides && cachedRadius_ == radius &&
-        cachedAngle_ == angleOffsetDegrees) {
-        return cache_;
-    }
+const std::vector<Vec2>& NavMeshSource::RegularPolygon() const {
     cache_.clear();
     cachedSides_ = sides;
     cachedRadius_ = radius;

@@ -30,7 +30,16 @@ class NavMeshSource : public Component {
 
     // The corners in local (x, z); empty when the settings describe no polygon (fewer than three corners or
     // a radius that is not positive).
-    const std::vector<Vec2>& LocalPolygon() const;
+    const std::vector<Vec2>& LocalPolygon() const {
+        if (vertices.size() >= 3) {
+            return vertices;
+        }
+        if (cacheValid_ && cachedSides_ == sides && cachedRadius_ == radius &&
+            cachedAngle_ == angleOffsetDegrees) {
+            return cache_;
+        }
+        return RegularPolygon();
+    }
     // Appends the polygon in world space; returns false (appending nothing) when there is none.
     bool AppendWorldPolygon(NavPolygonSoup& soup) const;
 
@@ -38,6 +47,8 @@ class NavMeshSource : public Component {
     void OnDetach() override;
 
   private:
+    // Works out the regular polygon of the settings into the cache.
+    const std::vector<Vec2>& RegularPolygon() const;
     // The regular polygon is cached until its settings change.
     mutable std::vector<Vec2> cache_;
     mutable std::int32_t cachedSides_ = 0;
