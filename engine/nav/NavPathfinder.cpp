@@ -63,35 +63,21 @@ void NavPathfinder::Prepare(const NavMesh& mesh) {
             linkVertex_[first + e] = mesh.CornerVertex(p, e);
         }
     }
-    stepRow_.resize(total);
-    std::uint32_t rows = 0;
-    for (std::uint32_t h = 0; h < total; ++h) {
-        const std::uint32_t q = links_[h].to;
-        stepRow_[h] = rows;
-        rows += q == kNoPolygon ? 0 : linkStart_[q + 1] - linkStart_[q];
-    }
-    steps_.resize(rows);
-    for (std::uint32_t h = 0; h < total; ++h) {
-        const std::uint32_t q = links_[h].to;
-        if (q == kNoPolygon) {
-            continue;
-        }
-        float* row = &steps_[stepRow_[h]];
-        for (std::uint32_t k = linkStart_[q]; k < linkStart_[q + 1]; ++k) {
-            *row++ = Distance(links_[h].mid, links_[k].mid);
-        }
-    }
+    // Rows of steps are worked out the first time a search needs them.
+    stepRow_.assign(total, kNoRow);
+    steps_.clear();
     nodes_.assign(count, Node{});
     slot_.assign(count, 0);
     search_ = 0;
 }
 
-void NavPathfinder::PushOpen(std::uint64_t key) {
-    open_.push_back(key);
-    std::size_t i = open_.size() - 1;
+// The heap has four children per entry (entry i's are 4i + 1 .. 4i + 4): half as many levels to pass as a
+// binary one, whose compares among siblings do not wait on each other.
+void NavPathfinder::SiftUp(std::size_t i, std::uint64_t key) {
+    const std::uint64_t* heap = open_.data();
     while (i > 0) {
-        const std::size_t parent = (i - 1) / 2;
-        const std::uint64_t above = open_[parent];
+        const std::size_t parent = (i - 1) / 4;
+        const std::uint64_t above = heap[parent];
         if (above <= key) {
             break;
         }
@@ -101,21 +87,16 @@ void NavPathfinder::PushOpen(std::uint64_t key) {
     Place(i, key);
 }
 
+void NavPathfinder::PushOpen(std::uint64_t key) {
+    open_.push_back(key);
+    SiftUp(open_.size() - 1, key);
+}
+
 void NavPathfinder::LowerOpen(std::uint64_t key) {
-    std::size_t i = slot_[static_cast<std::uint32_t>(key)];
-    if (!(key < open_[i])) {
-        return;
+    const std::size_t i = slot_[static_cast<std::uint32_t>(key)];
+    if (key < open_[i]) {
+        SiftUp(i, key);
     }
-    while (i > 0) {
-        const std::size_t parent = (i - 1) / 2;
-        const std::uint64_t above = open_[parent];
-        if (above <= key) {
-            break;
-        }
-        Place(i, above);
-        i = parent;
-    }
-    Place(i, key);
 }
 
 std::uint32_t NavPathfinder::PopOpen() {
@@ -124,30 +105,31 @@ std::uint32_t NavPathfinder::PopOpen() {
     open_.pop_back();
     const std::size_t n = open_.size();
     if (n > 0) {
-        // The hole at the top goes down along the smaller children to a leaf, and the last key rises from
+        // The hole at the top goes down along the smallest children to a leaf, and the last key rises from
         // there: the last key usually belongs near the bottom, so this compares about half as often.
         const std::uint64_t* heap = open_.data();
         std::size_t i = 0;
-        std::size_t child = 1;
-        while (child + 1 < n) {
-            child += heap[child + 1] < heap[child] ? 1 : 0;
-            Place(i, heap[child]);
-            i = child;
-            child = 2 * i + 1;
-        }
-        if (child < n) {
-            Place(i, heap[child]);
-            i = child;
-        }
-        while (i > 0) {
-            const std::size_t parent = (i - 1) / 2;
-            if (heap[parent] <= last) {
-                break;
+        for (;;) {
+            const std::size_t first = 4 * i + 1;
+            if (first + 3 < n) {
+                const std::size_t a = first + (heap[first + 1] < heap[first] ? 1 : 0);
+                const std::size_t b = first + 2 + (heap[first + 3] < heap[first + 2] ? 1 : 0);
+                const std::size_t child = heap[b] < heap[a] ? b : a;
+                Place(i, heap[child]);
+                i = child;
+                continue;
             }
-            Place(i, heap[parent]);
-            i = parent;
+            if (first < n) {
+                std::size_t child = first;
+                for (std::size_t c = first + 1; c < n; ++c) {
+                    child = heap[c] < heap[child] ? c : child;
+                }
+                Place(i, heap[child]);
+                i = child;
+            }
+            break;
         }
-        Place(i, last);
+        SiftUp(i, last);
     }
     return static_cast<std::uint32_t>(top);
 }
@@ -209,7 +191,15 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
         // The cost of each step on: from the midpoint it was entered at, or from the start.
         const float* step;
         if (node.entry != kNoPolygon) {
-            step = &steps_[stepRow_[node.entry]];
+            std::uint32_t& row = stepRow_[node.entry];
+            if (row == kNoRow) {
+                row = static_cast<std::uint32_t>(steps_.size());
+                const Vec3 from = links[node.entry].mid;
+                for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {
+                    steps_.push_back(Distance(from, links[k].mid));
+                }
+            }
+            step = &steps_[row];
         } else {
             startSteps_.clear();
             for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {

@@ -46,6 +46,7 @@ class NavPathfinder {
     // The open list: a binary min-heap of (estimate, polygon) packed into one key, one entry per open
     // polygon, whose place in the heap `slot_` tracks.
     void PushOpen(std::uint64_t key);
+    void SiftUp(std::size_t i, std::uint64_t key);
     // Lowers the key of an open polygon to `key` when that is lower.
     void LowerOpen(std::uint64_t key);
     std::uint32_t PopOpen();
@@ -70,8 +71,10 @@ class NavPathfinder {
     std::vector<std::uint32_t> linkStart_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> linkVertex_;  // per link, the vertex its edge starts at (corner e)
-    // Per link into a polygon, where its row of `steps_` starts: the distances from the link's midpoint to
-    // the midpoints of the polygon's own links, the cost of each step on from there.
+    // Per link into a polygon, where its row of `steps_` starts (kNoRow until a search needs it): the
+    // distances from the link's midpoint to the midpoints of the polygon's own links, the cost of each step
+    // on from there.
+    static constexpr std::uint32_t kNoRow = 0xffffffffu;
     std::vector<std::uint32_t> stepRow_;
     std::vector<float> steps_;
     std::vector<float> startSteps_;
