@@ -129,4 +129,19 @@ bool StraightenPortals(Vec3 start, Vec3 goal, const NavPortal* portals, std::siz
         [](std::size_t) {});
 }
 
+bool StraightenPortals(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t portalCount,
+                       std::size_t maxCorners, std::vector<Vec3>& corners,
+                       std::vector<std::uint32_t>& cornerIndices) {
+    cornerIndices.clear();
+    return Funnel(
+        start, goal, portalCount + 1, maxCorners, corners,
+        [&](std::size_t i, Vec3& l, Vec3& r) {
+            l = portals[i - 1].left;
+            r = portals[i - 1].right;
+        },
+        [&](std::size_t index) {
+            cornerIndices.push_back(static_cast<std::uint32_t>(std::min(index, portalCount)));
+        });
+}
+
 }  // namespace engine

@@ -35,4 +35,10 @@ bool StraightenCorridor(const NavMesh& mesh, Vec3 start, Vec3 goal, const std::u
 bool StraightenPortals(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t portalCount,
                        std::size_t maxCorners, std::vector<Vec3>& corners);
 
+// The same, with the corner indices of StraightenCorridor (the corridor polygon the path goes on into from
+// each corner; portals[i] leads into polygon i + 1).
+bool StraightenPortals(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t portalCount,
+                       std::size_t maxCorners, std::vector<Vec3>& corners,
+                       std::vector<std::uint32_t>& cornerIndices);
+
 }  // namespace engine

@@ -277,8 +277,12 @@ void NavPathfinder::Shorten(const NavMesh& mesh, const NavPoint& start, const Na
     if (corridor.size() < 3) {
         return;
     }
-    StraightenCorridor(mesh, start.position, goal.position, corridor.data(), corridor.size(), 0.0f,
-                       corridor.size() + 2, corners_, &cornerIndices_);
+    portals_.clear();
+    for (std::size_t k = 0; k + 1 < corridor.size(); ++k) {
+        portals_.push_back(PortalOrGoal(mesh, corridor[k], corridor[k + 1], goal.position));
+    }
+    StraightenPortals(start.position, goal.position, portals_.data(), portals_.size(), corridor.size() + 2,
+                      corners_, cornerIndices_);
     const std::size_t m = corners_.size();
     if (m < 2) {
         return;
