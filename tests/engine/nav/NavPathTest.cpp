@@ -218,5 +218,89 @@ TEST(NavPath, ReusedPathfinderMatchesAFreshOne) {
     }
 }
 
+// The pathfinder keeps tables made from a mesh; rebuilt in place into another board with as many polygons,
+// the mesh must be searched as it is now, exactly as a fresh pathfinder searches it.
+TEST(NavPath, MeshRebuiltInPlaceIsSearchedAsItIsNow) {
+    HexBoardShape before;
+    before.columns = 6;
+    before.rows = 6;
+    before.holes = {{2, 2}, {2, 3}};
+    HexBoardShape after = before;
+    after.holes = {{3, 2}, {3, 3}};
+    NavMesh mesh;
+    engine::NavMeshBuilder builder;
+    builder.Build(HexSoup(before), engine::NavBuildSettings{}, mesh);
+    engine::NavPathfinder reused;
+    std::vector<std::uint32_t> corridor;
+    ASSERT_TRUE(reused.FindCorridor(mesh, mesh.ClosestPoint(before.Centre(0, 2)),
+                                    mesh.ClosestPoint(before.Centre(5, 3)), corridor));
+    const std::uint32_t polygons = mesh.PolygonCount();
+    builder.Build(HexSoup(after), engine::NavBuildSettings{}, mesh);
+    ASSERT_EQ(mesh.PolygonCount(), polygons);
+    const std::pair<Vec3, Vec3> queries[] = {
+        {after.Centre(0, 2), after.Centre(5, 3)},
+        {after.Centre(2, 2), after.Centre(4, 3)},
+        {after.Centre(2, 0), after.Centre(4, 5)},
+    };
+    for (const auto& [from, to] : queries) {
+        const NavPoint start = mesh.ClosestPoint(from);
+        const NavPoint goal = mesh.ClosestPoint(to);
+        engine::NavPathfinder fresh;
+        std::vector<std::uint32_t> expected;
+        ASSERT_TRUE(fresh.FindCorridor(mesh, start, goal, expected));
+        ASSERT_TRUE(reused.FindCorridor(mesh, start, goal, corridor));
+        EXPECT_EQ(corridor, expected);
+        for (std::size_t k = 0; k + 1 < corridor.size(); ++k) {
+            EXPECT_NE(mesh.EdgeTo(corridor[k], corridor[k + 1]), engine::kNoPolygon);
+        }
+    }
+}
+
+// Corridors of many searches on two large boards, hashed and pinned: the search, its tightening and the
+// corner flips decide the paths units walk in recorded games, so a faster search must find exactly these.
+// Update the constants only for an intended change of behaviour.
+TEST(NavPath, CorridorsMatchTheirPinnedHashes) {
+    struct Case {
+        const char* name;
+        HexBoardShape shape;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"2,000 cells, flat-top", GeneratedBoard(2000), 15859246960844039138ull},
+        {"400 cells 3 apart, pointy-top", GeneratedBoard(400, 3.0f, true), 11258749352430225238ull},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const NavMesh mesh = BuildBoard(c.shape);
+        engine::NavPathfinder finder;
+        std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+        auto mix = [&](const void* data, std::size_t n) {
+            const auto* bytes = static_cast<const unsigned char*>(data);
+            for (std::size_t i = 0; i < n; ++i) {
+                hash = (hash ^ bytes[i]) * 1099511628211ull;
+            }
+        };
+        std::uint32_t seed = 2024;
+        auto pick = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % mesh.PolygonCount();
+        };
+        std::vector<std::uint32_t> corridor;
+        for (int i = 0; i < 60; ++i) {
+            const std::uint32_t a = pick();
+            const std::uint32_t b = pick();
+            // Off-centre points too, a third of the way to a corner, so that not every search is symmetric.
+            const Vec3 ca = mesh.GetPolygon(a).centre;
+            const Vec3 cb = mesh.GetPolygon(b).centre;
+            const NavPoint start{i % 2 == 0 ? ca : ca + (mesh.Corner(a, i % 6) - ca) / 3.0f, a};
+            const NavPoint goal{i % 3 == 0 ? cb : cb + (mesh.Corner(b, (i + 2) % 6) - cb) / 3.0f, b};
+            const bool found = finder.FindCorridor(mesh, start, goal, corridor);
+            mix(&found, 1);
+            mix(corridor.data(), corridor.size() * sizeof(std::uint32_t));
+        }
+        EXPECT_EQ(hash, c.hash) << "hash " << hash;
+    }
+}
+
 }  // namespace
 }  // namespace hexhold_test
