@@ -92,13 +92,6 @@ void NavPathfinder::PushOpen(std::uint64_t key) {
     SiftUp(open_.size() - 1, key);
 }
 
-void NavPathfinder::LowerOpen(std::uint64_t key) {
-    const std::size_t i = slot_[static_cast<std::uint32_t>(key)];
-    if (key < open_[i]) {
-        SiftUp(i, key);
-    }
-}
-
 std::uint32_t NavPathfinder::PopOpen() {
     const std::uint64_t top = open_[0];
     const std::uint64_t last = open_.back();
@@ -169,7 +162,8 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
     first.cost = 0.0f;
     first.entry = kNoPolygon;
     first.parent = kNoPolygon;
-    PushOpen(OpenKey(Distance(start.position, goal.position), s));
+    first.key = OpenKey(Distance(start.position, goal.position), s);
+    PushOpen(first.key);
 
     // A polygon reached again more cheaply keeps its place in the open list when its new estimate is not
     // lower (the estimate depends on the edge it is entered through): it is expanded when the lowest key it
@@ -235,11 +229,14 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
             next.entry = static_cast<std::uint32_t>(link - links);
             next.parent = p;
             const std::uint64_t key = OpenKey(g + h, q);
-            if (seen) {
-                LowerOpen(key);
-            } else {
+            if (!seen) {
                 next.mark = openMark;
+                next.key = key;
                 PushOpen(key);
+            } else if (key < next.key) {
+                // Lowered in place; a key that is not lower leaves the entry where it is.
+                next.key = key;
+                SiftUp(slot_[q], key);
             }
         }
     }

@@ -43,12 +43,10 @@ class NavPathfinder {
 
     // Works out the tables below for `mesh` unless they are those of its revision already.
     void Prepare(const NavMesh& mesh);
-    // The open list: a binary min-heap of (estimate, polygon) packed into one key, one entry per open
+    // The open list: a four-way min-heap of (estimate, polygon) packed into one key, one entry per open
     // polygon, whose place in the heap `slot_` tracks.
     void PushOpen(std::uint64_t key);
     void SiftUp(std::size_t i, std::uint64_t key);
-    // Lowers the key of an open polygon to `key` when that is lower.
-    void LowerOpen(std::uint64_t key);
     std::uint32_t PopOpen();
     void Place(std::size_t i, std::uint64_t key) {
         open_[i] = key;
@@ -60,6 +58,7 @@ class NavPathfinder {
         std::uint32_t parent = kNoPolygon;
         std::uint32_t mark = 0;
         std::uint32_t entry = kNoPolygon;  // the link it was entered through; kNoPolygon for the start
+        std::uint64_t key = 0;             // its key in the open list while open (read without the heap)
     };
     // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e]; its midpoint is where a walk
     // crossing it is counted.
