@@ -1,6 +1,7 @@
 #include "engine/nav/NavMeshSource.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Fields.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +16,27 @@ ENGINE_REGISTER(NavMeshSource)
 
 namespace {
 constexpr std::int32_t kMaxSides = 64;
+
+// The regular polygon made last, by any source: the cells of a board share their settings, so the first build
+// after a level is placed works out the sines and cosines once instead of once per cell. Settings are
+// compared bit for bit, so a hit gives exactly the corners the source would have made itself.
+struct LastPolygon {
+    std::int32_t sides = 0;
+    std::uint32_t radiusBits = 0;
+    std::uint32_t angleBits = 0;
+    bool valid = false;
+    std::vector<Vec2> corners;
+};
+LastPolygon& LastMade() {
+    static LastPolygon last;
+    return last;
 }
+std::uint32_t Bits(float f) {
+    std::uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return b;
+}
+}  // namespace
 
 void NavMeshSource::Describe(Fields& fields) {
     Component::Describe(fields);
@@ -36,6 +57,12 @@ const std::vector<Vec2>& NavMeshSource::RegularPolygon() const {
         !std::isfinite(angleOffsetDegrees)) {
         return cache_;
     }
+    LastPolygon& last = LastMade();
+    if (last.valid && last.sides == sides && last.radiusBits == Bits(radius) &&
+        last.angleBits == Bits(angleOffsetDegrees)) {
+        cache_ = last.corners;
+        return cache_;
+    }
     const double step = 360.0 / sides;
     for (std::int32_t k = 0; k < sides; ++k) {
         double s = 0.0;
@@ -43,6 +70,11 @@ const std::vector<Vec2>& NavMeshSource::RegularPolygon() const {
         nav::SinCosDegrees(static_cast<double>(angleOffsetDegrees) + step * k, s, c);
         cache_.emplace_back(static_cast<float>(radius * c), static_cast<float>(radius * s));
     }
+    last.sides = sides;
+    last.radiusBits = Bits(radius);
+    last.angleBits = Bits(angleOffsetDegrees);
+    last.corners = cache_;
+    last.valid = true;
     return cache_;
 }
 
