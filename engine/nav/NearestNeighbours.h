@@ -14,32 +14,35 @@ namespace engine::nav {
 inline std::size_t NearestInIndexOrder(const std::uint32_t* distance, const std::uint32_t* index,
                                        std::size_t count, std::size_t limit, std::uint32_t* scratch,
                                        std::uint32_t* out) {
-    const std::uint32_t* kept = index;
+    // Every value is below 2^31 (the bits of a distance that is not negative, an agent's index), so they
+    // compare the same as signed 32-bit integers: one vector compare each where the compiler vectorizes,
+    // where an unsigned one needs its sign flipped first.
+    const auto* d = reinterpret_cast<const std::int32_t*>(distance);
+    const auto* ix = reinterpret_cast<const std::int32_t*>(index);
     if (count > limit) {
         std::size_t w = 0;
         for (std::size_t k = 0; k < count; ++k) {
-            const std::uint32_t dk = distance[k];
-            const std::uint32_t ik = index[k];
-            std::size_t nearer = 0;
+            const std::int32_t dk = d[k];
+            const std::int32_t ik = ix[k];
+            std::int32_t nearer = 0;
             for (std::size_t m = 0; m < count; ++m) {
-                nearer +=
-                    static_cast<std::size_t>((distance[m] < dk) | ((distance[m] == dk) & (index[m] < ik)));
+                nearer += static_cast<std::int32_t>((d[m] < dk) | ((d[m] == dk) & (ix[m] < ik)));
             }
             // Exactly `limit` candidates have fewer than `limit` nearer ones; the others are written one past
             // them and overwritten.
-            scratch[w] = ik;
-            w += static_cast<std::size_t>(nearer < limit);
+            scratch[w] = index[k];
+            w += static_cast<std::size_t>(static_cast<std::size_t>(nearer) < limit);
         }
-        kept = scratch;
+        ix = reinterpret_cast<const std::int32_t*>(scratch);
         count = limit;
     }
     for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t ik = kept[k];
-        std::uint32_t below = 0;
+        const std::int32_t ik = ix[k];
+        std::int32_t below = 0;
         for (std::size_t m = 0; m < count; ++m) {
-            below += static_cast<std::uint32_t>(kept[m] < ik);
+            below += static_cast<std::int32_t>(ix[m] < ik);
         }
-        out[below] = ik;
+        out[below] = static_cast<std::uint32_t>(ik);
     }
     return count;
 }
