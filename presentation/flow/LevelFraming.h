@@ -66,8 +66,10 @@ class LevelFraming final : public engine::Component {
 
     // The views for these cells and the current screen; nothing when fitting is off, without a virtual
     // camera or without a visible cell. `targetHeight` is the height the camera target keeps. Worked out on
-    // the first call (at the level's start, while the start prompt shows) and kept for the attempt, so every
-    // system sees the same views. `hintsShown`: the tutorial shows its hints on this level.
+    // the first call (at the level's start, while the start prompt shows) and kept while the screen keeps its
+    // size, so every system sees the same views; the first call after the window is resized or turned works
+    // them out anew for the new shape (with the UI where it is then). `hintsShown`: the tutorial shows its
+    // hints on this level.
     std::optional<LevelFrame> Fit(const std::vector<engine::WeakRef<HexComponent>>& cells, float targetHeight,
                                   bool hintsShown);
 
@@ -94,6 +96,9 @@ class LevelFraming final : public engine::Component {
                                       float targetHeight, bool hintsShown) const;
 
     bool computed_ = false;
+    // The screen the views were worked out for.
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
     std::optional<LevelFrame> frame_;
 
     // `rect` on the current screen, moved by `shift` pixels, as an area (clipped to the screen).

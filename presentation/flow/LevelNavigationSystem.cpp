@@ -6,6 +6,7 @@
 #include "board/HexComponent.h"
 #include "engine/core/Fields.h"
 #include "engine/gfx/Camera.h"
+#include "engine/gfx/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
@@ -28,27 +29,77 @@ void LevelNavigationSystem::Describe(engine::Fields& f) {
 
 void LevelNavigationSystem::OnInit() {
     tutorSignal = &engine::Signals::Get<TutorSignal>();
+    sceneBounds_ = levelBounds;
+    sceneZoomOutMax_ = zoomOutMax;
     if (cameraTaget != nullptr) {
         startCameraTargetPos = cameraTaget->Position();
-        if (framing != nullptr) {
-            if (const std::optional<LevelFrame> frame =
-                    framing->Fit(game->hexs, startCameraTargetPos.y, TutorialSystem::ShowsHints(*player))) {
-                // The scene's rectangle stays the least: a small board keeps room for the tutorial's pan.
-                levelBounds = glm::max(levelBounds, frame->panBounds);
-                zoomOutMax = std::max(zoomOutMax, frame->widestSize);
-            }
+    }
+    FitLimits();
+}
+
+void LevelNavigationSystem::FitLimits() {
+    fittedWidth_ = engine::Screen::Width();
+    fittedHeight_ = engine::Screen::Height();
+    if (cameraTaget == nullptr) {
+        return;
+    }
+    levelBounds = sceneBounds_;
+    zoomOutMax = sceneZoomOutMax_;
+    playView_.reset();
+    if (framing != nullptr) {
+        if (const std::optional<LevelFrame> frame =
+                framing->Fit(game->hexs, startCameraTargetPos.y, TutorialSystem::ShowsHints(*player))) {
+            // The scene's rectangle stays the least: a small board keeps room for the tutorial's pan.
+            levelBounds = glm::max(levelBounds, frame->panBounds);
+            zoomOutMax = std::max(zoomOutMax, frame->widestSize);
+            playView_ = frame->play;
         }
-        if (player->tutorState <= ETutorState::navigationMove) {
-            // While the pan lesson is ahead, every direction leaves room to pass it, so a player who happens
-            // to drag towards the near edge of the rectangle is not stopped short of the goal.
-            const float room = kPanStepDistance + kPanLessonSlack;
-            levelBounds.x = std::max(levelBounds.x, std::abs(startCameraTargetPos.x) + room);
-            levelBounds.y = std::max(levelBounds.y, std::abs(startCameraTargetPos.z) + room);
+    }
+    if (player->tutorState <= ETutorState::navigationMove) {
+        // While the pan lesson is ahead, every direction leaves room to pass it, so a player who happens
+        // to drag towards the near edge of the rectangle is not stopped short of the goal.
+        const float room = kPanStepDistance + kPanLessonSlack;
+        levelBounds.x = std::max(levelBounds.x, std::abs(startCameraTargetPos.x) + room);
+        levelBounds.y = std::max(levelBounds.y, std::abs(startCameraTargetPos.z) + room);
+    }
+}
+
+void LevelNavigationSystem::RefitToScreen() {
+    const std::optional<LevelView> before = playView_;
+    FitLimits();
+    // Before the level runs the start screen places the camera; the limits are all that changes here.
+    if (!game->gameStart || cameraTaget == nullptr) {
+        return;
+    }
+    engine::Vec3 target = cameraTaget->Position();
+    float size = vCam != nullptr ? vCam->OrthographicSize() : 0.0f;
+    if (playView_) {
+        // A view still where the start screen or the tutorial put it was chosen for the old shape, not by
+        // the player: it becomes the new shape's play view. So does what the player cannot move yet.
+        const bool untouched =
+            before && glm::distance(target, before->target) < 1e-3f && std::abs(size - before->size) < 1e-3f;
+        if (untouched || player->tutorState < ETutorState::navigationMove) {
+            target = playView_->target;
         }
+        if (untouched || player->tutorState < ETutorState::naviationZoomIn) {
+            size = playView_->size;
+        }
+    }
+    target.x = std::clamp(target.x, -levelBounds.x, levelBounds.x);
+    target.z = std::clamp(target.z, -levelBounds.y, levelBounds.y);
+    cameraTaget->SetPosition(target);
+    if (vCam != nullptr) {
+        if (player->tutorState >= ETutorState::naviationZoomIn) {
+            size = std::clamp(size, zoomOutMin, zoomOutMax);
+        }
+        vCam->SetOrthographicSize(size);
     }
 }
 
 void LevelNavigationSystem::OnUpdate() {
+    if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) {
+        RefitToScreen();
+    }
     if (!game->gameStart || !game->activeNavigate || game->fightDragAndDrop) {
         grabbing_ = false;
         pannedLastFrame_ = false;

@@ -15,6 +15,8 @@
 // of an attack drag, never a pan (the attack takes the pointer a frame later; the view must not slide in
 // between); and when a second finger lifts and the first goes on dragging, the drag grabs the point under the
 // finger anew instead of jumping back to where the pinch began.
+#include <optional>
+
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
@@ -47,7 +49,9 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     engine::Vec3 startPos{0.0f};
 
     // When set (and fitting), the pan rectangle grows to reach the whole board where levelBounds does not,
-    // and zooming out reaches the size that shows all of it.
+    // and zooming out reaches the size that shows all of it. When the window is resized or turned both are
+    // fitted anew for the new shape and the view is kept inside them; a view the player has not moved, or
+    // cannot move yet, goes to the new play view.
     LevelFraming* framing = nullptr;
 
     TutorSignal* tutorSignal = nullptr;
@@ -61,6 +65,10 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     void Describe(engine::Fields& f) override;
 
   private:
+    // The pan rectangle and the widest zoom for the current screen, from the scene's values and the framing.
+    void FitLimits();
+    // After a change of the screen's shape: the new limits, and the view kept inside them.
+    void RefitToScreen();
     void Pinch();
     void Pan();
     // The point of the target's ground plane under a screen position, through the main camera.
@@ -74,4 +82,11 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     // The previous frame dragged the view: false after a pinch frame, so the next pan frame grabs anew.
     bool pannedLastFrame_ = false;
     engine::Vec2 lastPointer_{0.0f};
+    // The scene's limits, which the framing only widens.
+    engine::Vec2 sceneBounds_{0.0f};
+    float sceneZoomOutMax_ = 0.0f;
+    // The screen the limits were fitted for, and the play view fitted for it.
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
+    std::optional<LevelView> playView_;
 };

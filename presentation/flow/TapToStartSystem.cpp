@@ -1,7 +1,11 @@
 #include "presentation/flow/TapToStartSystem.h"
 
+#include <algorithm>
 #include "economy/UpgradePlayerWindowComponent.h"
+
 #include "engine/core/Fields.h"
+#include "engine/gfx/Screen.h"
+#include "engine/loop/Time.h"
 #include "engine/signals/Signals.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -44,16 +48,25 @@ void TapToStartSystem::OnInit() {
     // The views are fitted once the prompt has its place: the board opens above it.
     playTarget_ = config->gameCameraPos;
     playSize_ = cameraOrtographicSize;
-    if (framing != nullptr && cameraTarget != nullptr) {
-        if (const std::optional<LevelFrame> frame =
-                framing->Fit(game->hexs, cameraTarget->Position().y, TutorialSystem::ShowsHints(*player))) {
+    FitViews();
+}
+
+void TapToStartSystem::FitViews() {
+    fittedWidth_ = engine::Screen::Width();
+    fittedHeight_ = engine::Screen::Height();
+    if (framing == nullptr || cameraTarget == nullptr) {
+        return;
+    }
+    if (const std::optional<LevelFrame> frame =
+            framing->Fit(game->hexs, cameraTarget->Position().y, TutorialSystem::ShowsHints(*player))) {
+        if (!tapped_) {
             cameraTarget->SetPosition(frame->opening.target);
             if (vCam != nullptr) {
                 vCam->SetOrthographicSize(frame->opening.size);
             }
-            playTarget_ = frame->play.target;
-            playSize_ = frame->play.size;
         }
+        playTarget_ = frame->play.target;
+        playSize_ = frame->play.size;
     }
 }
 
@@ -61,6 +74,43 @@ void TapToStartSystem::OnUpdate() {
     if (upgradeWindow != nullptr && upgradeWindow->show && tapToStart != nullptr &&
         tapToStart->ActiveSelf()) {
         LiftPromptAbovePanel();
+    }
+    if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) {
+        RefitToScreen();
+    }
+}
+
+void TapToStartSystem::RefitToScreen() {
+    if (game->gameStart) {
+        // The level runs: the navigation camera follows the screen from here.
+        fittedWidth_ = engine::Screen::Width();
+        fittedHeight_ = engine::Screen::Height();
+        return;
+    }
+    if (!tapped_) {
+        // The panel and the prompt take their places for the new shape first (their own layouts would
+        // only follow later this frame): the board opens around them.
+        for (engine::GameObject* element :
+             {upgradeWindow != nullptr ? upgradeWindow->gameObject() : nullptr, tapToStart}) {
+            if (LandscapeLayout* layout =
+                    element != nullptr ? element->GetComponent<LandscapeLayout>() : nullptr) {
+                layout->Apply();
+            }
+        }
+        if (upgradeWindow != nullptr && upgradeWindow->show) {
+            LiftPromptAbovePanel();
+        }
+    }
+    FitViews();
+    if (tapped_ && cameraTarget != nullptr) {
+        // Mid-glide: on from where the camera is now to the new play view, ending when the old glide would
+        // have.
+        engine::TweenManager::Instance().KillTweensOf(cameraTarget);
+        if (vCam != nullptr) {
+            engine::TweenManager::Instance().KillTweensOf(vCam);
+        }
+        const float left = std::max(kGlideSeconds - (engine::Time::GameTime() - glideStart_), 0.0f);
+        Glide(left);
     }
 }
 
@@ -107,6 +157,12 @@ void TapToStartSystem::MoveCameraToStartPoint() {
     if (upgradeWindow != nullptr) {
         upgradeWindow->HideWindow();
     }
+    tapped_ = true;
+    glideStart_ = engine::Time::GameTime();
+    Glide(kGlideSeconds);
+}
+
+void TapToStartSystem::Glide(float seconds) {
     const engine::WeakRef<TapToStartSystem> self(this);
     auto startPlay = [self] {
         if (TapToStartSystem* system = self.Get()) {
@@ -114,12 +170,12 @@ void TapToStartSystem::MoveCameraToStartPoint() {
         }
     };
     if (std::optional<engine::Tween> glide =
-            CameraGlide::Start(cameraTarget, vCam, playTarget_, playSize_, kGlideSeconds)) {
+            CameraGlide::Start(cameraTarget, vCam, playTarget_, playSize_, seconds)) {
         glide->OnComplete(startPlay);
     } else {
         // Without a target to move the level still starts when the glide would have ended.
         engine::TweenManager::Instance()
-            .Float(0.0f, 1.0f, kGlideSeconds, [](float) {})
+            .Float(0.0f, 1.0f, seconds, [](float) {})
             .SetTarget(this)
             .OnComplete(startPlay);
     }

@@ -11,6 +11,11 @@
 // wait for the tap it stays there, also after the window has turned (a landscape layout docks the panel
 // beside the prompt and puts both back when the window turns upright again).
 //
+// When the window is resized or turned before the level runs, the views are fitted anew for the new shape:
+// while the prompt waits the camera shows the new opening view at once, and a glide under way goes on
+// towards the new play view in the time it has left. Once the level runs the navigation camera follows the
+// screen.
+//
 // The intro runs at most once per scene: the start area is hidden on the first tap and nothing resets
 // gameStart (a new attempt reloads the scene and brings a new GameData).
 #include "engine/camera_rig/VirtualCamera.h"
@@ -65,8 +70,20 @@ class TapToStartSystem final : public Vantor::GameSystem {
     // Moves the prompt up so that it stays visible above the upgrade panel once the panel is in, where the
     // two share columns of the screen (beside a docked panel the prompt stays where it is).
     void LiftPromptAbovePanel();
+    // Fits the views to the current screen and, while the prompt waits, shows the opening view.
+    void FitViews();
+    // After a change of the screen's shape: the views for the new shape, and a glide under way retargeted.
+    void RefitToScreen();
+    // The camera's glide to the play view over `seconds`; the level runs at its end.
+    void Glide(float seconds);
 
     engine::WeakRef<engine::Button> subscribedButton_;
     engine::Vec3 playTarget_{0.0f};
     float playSize_ = 0.0f;
+    // The screen the views were fitted for.
+    int fittedWidth_ = 0;
+    int fittedHeight_ = 0;
+    bool tapped_ = false;
+    // Game time at which the glide started.
+    float glideStart_ = 0.0f;
 };

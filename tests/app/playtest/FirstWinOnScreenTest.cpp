@@ -384,6 +384,77 @@ TEST_F(LandscapeOnScreenTest, TheBoardOfALaterLevelOpensLargeBesideTheUpgradePan
     }
 }
 
+// Turning the window refits the board: on level 2's start screen from landscape to upright (the panel leaves
+// the side for the bottom and the board must move up above it and the prompt) and in play back to landscape
+// (the board must fill the new shape rather than keep the upright framing). Pictures as
+// test-output/first-win/turned_*.
+class TurningOnScreenTest : public LandscapeOnScreenTest {
+  protected:
+    // The offscreen driver draws to a surface of the size the window opened with: a square one holds the
+    // window in either shape.
+    static void SetUpTestSuite() {
+        OpenWindow(1280, 1280);
+        window_->Resize(1280, 720);
+    }
+};
+
+TEST_F(TurningOnScreenTest, TurningTheWindowRefitsTheBoardOnTheStartScreenAndInPlay) {
+    const render::Rgba slot = Hex(0x8e98a3);
+    StartAfter(0);
+    window_->Resize(720, 1280);
+    Frame(3);
+    const render::Image upright = Shot("turned_level_2_start_upright");
+    ASSERT_EQ(upright.width, 720);
+    ASSERT_TRUE(Shown("/Canvas/StartScreen/TapToStart"));
+    {
+        const engine::UiRect panel = UiRect("/Canvas/UpgradeWindow");
+        const engine::UiRect prompt = UiRect("/Canvas/StartScreen/TapToStart");
+        const float hud = UiRect("/Canvas/Top").min.y;
+        // Above the prompt, which sits above the panel.
+        const float from = prompt.Max().y;
+        const engine::UiRect above{Vec2(0.0f, from), Vec2(static_cast<float>(upright.width), hud - from)};
+        const engine::UiRect board = hexhold_test::BoxOfColour(upright, above, slot, 8);
+        EXPECT_GT(prompt.min.y, panel.Max().y - 1.0f) << "the prompt sits on the panel";
+        EXPECT_GT(board.min.y, from + 5.0f) << "cells run under the prompt";
+        EXPECT_LT(board.Max().y, hud) << "cells run under the HUD";
+        EXPECT_GT(board.min.x, 5.0f) << "cells run off the left edge";
+        EXPECT_LT(board.Max().x, static_cast<float>(upright.width) - 5.0f) << "cells run off the right edge";
+        EXPECT_GE(board.size.x, 0.7f * static_cast<float>(upright.width))
+            << "the board is squeezed to " << board.size.x << " x " << board.size.y;
+    }
+
+    // Under the HUD, where only the start screen's tap area lies.
+    Tap(Vec2(360.0f, 1180.0f));
+    ASSERT_TRUE(FrameUntil([&] { return session.Game()->gameStart; }, 300));
+    window_->Resize(1280, 720);
+    Frame(3);
+    const render::Image wide = Shot("turned_level_2_play_landscape");
+    ASSERT_EQ(wide.width, 1280);
+    {
+        const float hud = UiRect("/Canvas/Top").min.y;
+        const engine::UiRect below{Vec2(0.0f), Vec2(static_cast<float>(wide.width), hud)};
+        const engine::UiRect board = hexhold_test::BoxOfColour(wide, below, slot, 8);
+        EXPECT_LT(board.Max().y, hud) << "cells run under the HUD";
+        EXPECT_GT(board.min.y, 5.0f) << "cells run off the bottom";
+        EXPECT_GE(board.size.y, 0.55f * static_cast<float>(wide.height))
+            << "the board is squeezed to " << board.size.x << " x " << board.size.y;
+        // The buy button's own rim is the slots' grey, so the cells are checked where they are: no cell
+        // (a cell spans some 70 pixels here) reaches under the button.
+        const engine::UiRect buy = UiRect("/Canvas/BuyHex");
+        const float reach = 30.0f;
+        for (int i = 0; i < static_cast<int>(session.Game()->hexs.size()); ++i) {
+            if (!HexAt(i).gameObject()->ActiveInHierarchy()) {
+                continue;
+            }
+            const Vec2 at = Cell(i);
+            EXPECT_TRUE(at.x + reach <= buy.min.x || buy.Max().x <= at.x - reach ||
+                        at.y - reach >= buy.Max().y || buy.min.y >= at.y + reach)
+                << "cell " << i << " at (" << at.x << ", " << at.y << ") runs under the buy button";
+        }
+    }
+    EXPECT_TRUE(session.Errors().empty()) << session.Errors().front();
+}
+
 TEST_F(LandscapeOnScreenTest, TheThirdLevelsHintLeavesTheCheatButtonFree) {
     StartAfter(1);
     Tap(Vec2(640.0f, 690.0f));
