@@ -37,8 +37,10 @@ inline bool SamePoint(Vec2 a, Vec2 b) {
 // portal is about to be looked at for the first time: a walk resumed from it after portals beyond
 // state.furthest changed goes on as a walk from the start over the new portals would.
 template <class PortalAt, class BeforeNewPortal>
-bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& portal, Vec3& corner,
+bool AdvanceFunnel(FunnelState& state, std::size_t count, Vec3 goal, PortalAt&& portal, Vec3& corner,
                    std::size_t& cornerIndex, BeforeNewPortal&& beforeNewPortal) {
+    // Worked on in a local copy, which can stay in registers: the caller's state is written back once.
+    FunnelState s = state;
     for (std::size_t i = s.next; i <= count; ++i) {
         if (i > s.furthest) {
             s.next = i;
@@ -67,6 +69,7 @@ bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& port
                 s.right = s.left;
                 s.rightIndex = s.apexIndex;
                 s.next = s.apexIndex + 1;
+                state = s;
                 return true;
             }
         }
@@ -83,11 +86,13 @@ bool AdvanceFunnel(FunnelState& s, std::size_t count, Vec3 goal, PortalAt&& port
                 s.left = s.right;
                 s.leftIndex = s.apexIndex;
                 s.next = s.apexIndex + 1;
+                state = s;
                 return true;
             }
         }
     }
     s.next = count + 1;
+    state = s;
     return false;
 }
 
