@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <memory>
 
 #include <stb_truetype.h>
 
@@ -25,6 +25,19 @@ constexpr int kWhiteRows = 8;
 constexpr int kPadding = 4;
 constexpr char32_t kReplacement = 0xFFFD;
 constexpr char kBakeMagic[8] = {'H', 'X', 'F', 'O', 'N', 'T', 'B', '1'};
+
+// The whole file in one read: a byte at a time through a stream's iterators was most of the font's load in a
+// browser. False when it cannot be read.
+bool ReadWhole(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+    if (size < 0 || !in.seekg(0)) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    return static_cast<bool>(
+        in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+}
 
 // FNV-1a: ties a bake to the bytes of the font it came from.
 std::uint32_t FileHash(const std::vector<unsigned char>& bytes) {
@@ -57,11 +70,11 @@ class BakeWriter {
 
 class BakeReader {
   public:
-    BakeReader(const std::vector<std::uint8_t>& bytes, const std::string& path)
-        : bytes_(bytes), path_(path) {}
+    BakeReader(const std::uint8_t* bytes, std::size_t size, const std::string& path)
+        : bytes_(bytes), size_(size), path_(path) {}
 
     void Need(std::size_t count) const {
-        if (bytes_.size() - at_ < count) {
+        if (size_ - at_ < count) {
             throw RenderError("baked font '" + path_ + "' is cut short");
         }
     }
@@ -88,14 +101,15 @@ class BakeReader {
     }
     const std::uint8_t* Take(std::size_t count) {
         Need(count);
-        const std::uint8_t* start = bytes_.data() + at_;
+        const std::uint8_t* start = bytes_ + at_;
         at_ += count;
         return start;
     }
-    bool AtEnd() const { return at_ == bytes_.size(); }
+    bool AtEnd() const { return at_ == size_; }
 
   private:
-    const std::vector<std::uint8_t>& bytes_;
+    const std::uint8_t* bytes_;
+    std::size_t size_;
     const std::string& path_;
     std::size_t at_ = 0;
 };
@@ -160,11 +174,9 @@ Font::~Font() = default;
 
 void Font::Open(const std::string& path, float bakePixels) {
     Baked& baked = *baked_;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    if (!ReadWhole(path, baked.file)) {
         throw RenderError("font '" + path + "' cannot be read");
     }
-    baked.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     const int offset = stbtt_GetFontOffsetForIndex(baked.file.data(), 0);
     if (baked.file.size() < 12 || offset < 0 || stbtt_InitFont(&baked.info, baked.file.data(), offset) == 0) {
         throw RenderError("font '" + path + "' is not a TrueType font");
@@ -242,16 +254,17 @@ std::vector<std::uint8_t> Font::SaveBaked() const {
 }
 
 std::unique_ptr<Font> Font::LoadBaked(const std::string& fontPath, const std::string& bakedPath) {
-    // In one read: a byte at a time through the stream's iterators is most of the load in a browser.
+    // Not zeroed first: clearing a megabyte only to overwrite it is a noticeable part of the load in a
+    // browser.
     std::ifstream in(bakedPath, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
-    if (size < 0 || !in.seekg(0) ||
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[size > 0 ? static_cast<std::size_t>(size) : 1]);
+    if (size < 0 || !in.seekg(0) || !in.read(reinterpret_cast<char*>(buffer.get()), size)) {
         throw RenderError("baked font '" + bakedPath + "' cannot be read");
     }
-    BakeReader read(bytes, bakedPath);
-    if (bytes.size() < sizeof kBakeMagic || std::memcmp(bytes.data(), kBakeMagic, sizeof kBakeMagic) != 0) {
+    const std::size_t byteCount = static_cast<std::size_t>(size);
+    BakeReader read(buffer.get(), byteCount, bakedPath);
+    if (byteCount < sizeof kBakeMagic || std::memcmp(buffer.get(), kBakeMagic, sizeof kBakeMagic) != 0) {
         throw RenderError("'" + bakedPath + "' is not a baked font");
     }
     read.Take(sizeof kBakeMagic);
