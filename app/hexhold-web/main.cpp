@@ -112,8 +112,10 @@ class WebApp {
         options.shaderFolders = {std::string(kContentRoot) + "/shaders"};
         render::PreparedFont font;
         font.font = render::Font::LoadBaked(kFontPath, kBakedFontPath);
+        hexhold_mark("hexhold:font");
         font.smallerLevels = render::SmallerMipLevels(font.font->Atlas(), font.font->AtlasWidth(),
                                                       font.font->AtlasHeight(), 1);
+        hexhold_mark("hexhold:font mip levels");
         renderer_ = std::make_unique<render::Renderer>(options, std::move(font));
         rendererGeneration_ = platform_.Canvas().ContextGeneration();
     }
