@@ -17,6 +17,7 @@
 #include "engine/gfx/Camera.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "presentation/flow/TapToStartSystem.h"
 #include "presentation/flow/TutorialSystem.h"
 
 namespace flow_test {
@@ -154,6 +155,60 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             }
         }
     }
+}
+
+// Turning the screen refits the views: a turn while the prompt waits opens the board whole for the new shape
+// at once, a turn mid-glide lands on the new shape's play view, and in play a view the player cannot move
+// yet becomes the new play view while the player's own zoom and pan stay where they still fit.
+TEST_F(LevelFramingTest, TurningTheScreenRefitsTheViews) {
+    const auto turn = [](int width, int height) { engine::Screen::SetSize(width, height); };
+    const auto atPlayView = [this](const std::string& where) {
+        const LevelView play = PlayView();
+        EXPECT_LT(glm::distance(CameraTarget().Position(), play.target), 1e-3f) << where;
+        EXPECT_NEAR(VCam().OrthographicSize(), play.size, 1e-3f) << where;
+    };
+
+    turn(1920, 1080);
+    StartLevel(1, ETutorState::waitingLevel_3);
+    Frame(30);
+    turn(1080, 1920);
+    Frame();
+    const float hud = RectOf("/Canvas/Top").min.y;
+    const std::vector<std::pair<const char*, engine::UiRect>> atStart = {
+        {"the prompt", RectOf("/Canvas/StartScreen/TapToStart")},
+        {"the upgrade panel", RectOf("/Canvas/UpgradeWindow")}};
+    for (const HexComponent* hex : engine::Live(Game().hexs)) {
+        if (hex->gameObject()->ActiveInHierarchy()) {
+            const char* under = Under(*hex, atStart);
+            EXPECT_TRUE(Shows(*hex, hud) && under == nullptr)
+                << hex->gameObject()->Name() << " after turning upright"
+                << (under != nullptr ? std::string(" under ") + under : std::string(" off screen"));
+        }
+    }
+
+    Tap(ScreenCentre());
+    Frame(10);
+    turn(1920, 1080);
+    Frame(static_cast<int>(TapToStartSystem::kGlideSeconds * 60.0f));
+    ASSERT_TRUE(Game().gameStart);
+    atPlayView("after turning mid-glide");
+    turn(1080, 1920);
+    Frame();
+    atPlayView("after turning in play, with navigation still locked");
+
+    // With navigation open the player's choice stays.
+    turn(1080, 1920);
+    StartLevel(5, ETutorState::endTutorial);
+    TapToStartAndGlide();
+    Wheel(3);
+    MouseDrag(ScreenCentre(), ScreenCentre() + Vec2(120.0f, 80.0f));
+    const Vec3 target = CameraTarget().Position();
+    const float size = VCam().OrthographicSize();
+    ASSERT_GT(glm::distance(target, PlayView().target), 1.0f) << "the drag moved nothing";
+    turn(1920, 1080);
+    Frame();
+    EXPECT_LT(glm::distance(CameraTarget().Position(), target), 1e-3f) << "the pan is lost";
+    EXPECT_EQ(VCam().OrthographicSize(), size) << "the zoom is lost";
 }
 
 }  // namespace
