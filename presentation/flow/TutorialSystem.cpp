@@ -2,7 +2,10 @@
 
 #include "board/LevelComponent.h"
 #include "engine/core/Fields.h"
+#include "engine/gfx/Screen.h"
+#include "engine/loop/Time.h"
 #include "engine/signals/Signals.h"
+#include "engine/tween/TweenManager.h"
 #include "framework/Bootstrap.h"
 #include "model/AnalyticsEvents.h"
 #include "presentation/flow/CameraGlide.h"
@@ -98,7 +101,7 @@ void TutorialSystem::NextStep() {
     }
     Show(Entry(player->tutorState));
     if (player->tutorState == ETutorState::attack) {
-        MoveCamera();
+        MoveCamera(kCameraSeconds);
     }
     if (Vantor::Bootstrap* bootstrap = Vantor::Bootstrap::Instance()) {
         bootstrap->SaveGame();
@@ -106,7 +109,24 @@ void TutorialSystem::NextStep() {
     SetAnimationState();
 }
 
-void TutorialSystem::MoveCamera() {
+void TutorialSystem::OnUpdate() {
+    // A turn of the screen mid-glide: on to the new shape's play view, ending when the old glide would have.
+    const float left = glideEnds_ - engine::Time::GameTime();
+    if (left > 0.0f && (engine::Screen::Width() != glideWidth_ || engine::Screen::Height() != glideHeight_)) {
+        if (cameraTarget != nullptr) {
+            engine::TweenManager::Instance().KillTweensOf(cameraTarget);
+        }
+        if (vCam != nullptr) {
+            engine::TweenManager::Instance().KillTweensOf(vCam);
+        }
+        MoveCamera(left);
+    }
+}
+
+void TutorialSystem::MoveCamera(float seconds) {
+    glideEnds_ = engine::Time::GameTime() + seconds;
+    glideWidth_ = engine::Screen::Width();
+    glideHeight_ = engine::Screen::Height();
     engine::Vec3 target = config->gameCameraPos;
     float size = kAttackCameraSize;
     if (framing != nullptr && cameraTarget != nullptr) {
@@ -116,7 +136,7 @@ void TutorialSystem::MoveCamera() {
             size = frame->play.size;
         }
     }
-    CameraGlide::Start(cameraTarget, vCam, target, size, kCameraSeconds);
+    CameraGlide::Start(cameraTarget, vCam, target, size, seconds);
 }
 
 void TutorialSystem::SetAnimationState() {

@@ -10,7 +10,7 @@
 // change the step's hand starts, if it has one: the placing hand from the buy button to the level's
 // instalHexTutor, the attack hand from startAttackHextTutor to attackHexTutor. The attack step also glides
 // the camera back to the play position at size kAttackCameraSize, so the hand's points are projected from
-// where the camera ends up.
+// where the camera ends up; a turn of the screen during that glide sends it on to the new shape's play view.
 //
 // Which features each step unlocks is checked where the feature lives (production, opponents, attack,
 // navigation).
@@ -48,6 +48,7 @@ class TutorialSystem final : public Vantor::GameSystem {
     TutorSignal* tutorSignal = nullptr;
 
     void OnInit() override;
+    void OnUpdate() override;
     void OnDestroy() override;
 
     // The start tap: the step of this level begins (on the first level, the first step).
@@ -64,10 +65,15 @@ class TutorialSystem final : public Vantor::GameSystem {
   private:
     // Hides both hands now and starts the current step's hand kHandDelaySeconds later.
     void SetAnimationState();
-    void MoveCamera();
+    // Glides the camera to the play view over `seconds`.
+    void MoveCamera(float seconds);
     // The step's entry; null when the table has none for it.
     TutorStep* Entry(ETutorState state);
     void Show(TutorStep* entry);
 
     engine::WeakRef<engine::Button> subscribedButton_;
+    // Game time at which the camera's glide ends, and the screen it glides for.
+    float glideEnds_ = 0.0f;
+    int glideWidth_ = 0;
+    int glideHeight_ = 0;
 };
