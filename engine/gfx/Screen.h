@@ -15,6 +15,15 @@ struct SafeAreaInsets {
     bool operator==(const SafeAreaInsets&) const = default;
 };
 
+// A screen size as it was at some moment: kept by whoever fits something to the screen, to notice when the
+// window is resized or turned.
+struct ScreenSize {
+    int width = 0;
+    int height = 0;
+
+    bool operator==(const ScreenSize&) const = default;
+};
+
 class Screen {
   public:
     static constexpr int kDefaultWidth = 1080;
@@ -22,6 +31,7 @@ class Screen {
 
     static int Width();
     static int Height();
+    static ScreenSize Size() { return ScreenSize{Width(), Height()}; }
     // Width / height.
     static float Aspect();
     // Both sides must be at least one pixel: a zero or negative size would make every projection divide by

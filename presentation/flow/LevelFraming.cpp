@@ -147,13 +147,11 @@ LevelView LevelFraming::FitFree(const std::vector<engine::Vec3>& points, float m
 
 std::optional<LevelFrame> LevelFraming::Fit(const std::vector<engine::WeakRef<HexComponent>>& cells,
                                             float targetHeight, bool hintsShown) {
-    const int width = engine::Screen::Width();
-    const int height = engine::Screen::Height();
-    if (!computed_ || width != fittedWidth_ || height != fittedHeight_) {
+    const engine::ScreenSize screen = engine::Screen::Size();
+    if (!computed_ || screen != fitted_) {
         frame_ = Compute(cells, targetHeight, hintsShown);
         computed_ = true;
-        fittedWidth_ = width;
-        fittedHeight_ = height;
+        fitted_ = screen;
     }
     return frame_;
 }

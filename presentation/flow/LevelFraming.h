@@ -26,6 +26,7 @@
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/gfx/Screen.h"
 #include "engine/ui/RectTransform.h"
 
 class GameWindow;
@@ -97,8 +98,7 @@ class LevelFraming final : public engine::Component {
 
     bool computed_ = false;
     // The screen the views were worked out for.
-    int fittedWidth_ = 0;
-    int fittedHeight_ = 0;
+    engine::ScreenSize fitted_;
     std::optional<LevelFrame> frame_;
 
     // `rect` on the current screen, moved by `shift` pixels, as an area (clipped to the screen).

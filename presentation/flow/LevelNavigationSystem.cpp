@@ -38,8 +38,7 @@ void LevelNavigationSystem::OnInit() {
 }
 
 void LevelNavigationSystem::FitLimits() {
-    fittedWidth_ = engine::Screen::Width();
-    fittedHeight_ = engine::Screen::Height();
+    fitted_ = engine::Screen::Size();
     if (cameraTaget == nullptr) {
         return;
     }
@@ -97,7 +96,7 @@ void LevelNavigationSystem::RefitToScreen() {
 }
 
 void LevelNavigationSystem::OnUpdate() {
-    if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) {
+    if (engine::Screen::Size() != fitted_) {
         RefitToScreen();
     }
     if (!game->gameStart || !game->activeNavigate || game->fightDragAndDrop) {

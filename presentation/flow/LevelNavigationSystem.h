@@ -20,6 +20,7 @@
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/Screen.h"
 #include "framework/GameSystem.h"
 #include "model/GameSignals.h"
 #include "presentation/flow/LevelFraming.h"
@@ -86,7 +87,6 @@ class LevelNavigationSystem final : public Vantor::GameSystem {
     engine::Vec2 sceneBounds_{0.0f};
     float sceneZoomOutMax_ = 0.0f;
     // The screen the limits were fitted for, and the play view fitted for it.
-    int fittedWidth_ = 0;
-    int fittedHeight_ = 0;
+    engine::ScreenSize fitted_;
     std::optional<LevelView> playView_;
 };

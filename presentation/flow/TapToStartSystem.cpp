@@ -52,8 +52,7 @@ void TapToStartSystem::OnInit() {
 }
 
 void TapToStartSystem::FitViews() {
-    fittedWidth_ = engine::Screen::Width();
-    fittedHeight_ = engine::Screen::Height();
+    fitted_ = engine::Screen::Size();
     if (framing == nullptr || cameraTarget == nullptr) {
         return;
     }
@@ -75,7 +74,7 @@ void TapToStartSystem::OnUpdate() {
         tapToStart->ActiveSelf()) {
         LiftPromptAbovePanel();
     }
-    if (engine::Screen::Width() != fittedWidth_ || engine::Screen::Height() != fittedHeight_) {
+    if (engine::Screen::Size() != fitted_) {
         RefitToScreen();
     }
 }
@@ -83,8 +82,7 @@ void TapToStartSystem::OnUpdate() {
 void TapToStartSystem::RefitToScreen() {
     if (game->gameStart) {
         // The level runs: the navigation camera follows the screen from here.
-        fittedWidth_ = engine::Screen::Width();
-        fittedHeight_ = engine::Screen::Height();
+        fitted_ = engine::Screen::Size();
         return;
     }
     if (!tapped_) {

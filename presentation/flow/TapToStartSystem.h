@@ -21,6 +21,7 @@
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/Screen.h"
 #include "engine/ui/Button.h"
 #include "framework/GameSystem.h"
 #include "model/GameSignals.h"
@@ -81,8 +82,7 @@ class TapToStartSystem final : public Vantor::GameSystem {
     engine::Vec3 playTarget_{0.0f};
     float playSize_ = 0.0f;
     // The screen the views were fitted for.
-    int fittedWidth_ = 0;
-    int fittedHeight_ = 0;
+    engine::ScreenSize fitted_;
     bool tapped_ = false;
     // Game time at which the glide started.
     float glideStart_ = 0.0f;

@@ -112,7 +112,7 @@ void TutorialSystem::NextStep() {
 void TutorialSystem::OnUpdate() {
     // A turn of the screen mid-glide: on to the new shape's play view, ending when the old glide would have.
     const float left = glideEnds_ - engine::Time::GameTime();
-    if (left > 0.0f && (engine::Screen::Width() != glideWidth_ || engine::Screen::Height() != glideHeight_)) {
+    if (left > 0.0f && engine::Screen::Size() != glideScreen_) {
         if (cameraTarget != nullptr) {
             engine::TweenManager::Instance().KillTweensOf(cameraTarget);
         }
@@ -125,8 +125,7 @@ void TutorialSystem::OnUpdate() {
 
 void TutorialSystem::MoveCamera(float seconds) {
     glideEnds_ = engine::Time::GameTime() + seconds;
-    glideWidth_ = engine::Screen::Width();
-    glideHeight_ = engine::Screen::Height();
+    glideScreen_ = engine::Screen::Size();
     engine::Vec3 target = config->gameCameraPos;
     float size = kAttackCameraSize;
     if (framing != nullptr && cameraTarget != nullptr) {

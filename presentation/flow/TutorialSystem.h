@@ -18,6 +18,7 @@
 
 #include "engine/camera_rig/VirtualCamera.h"
 #include "engine/core/Transform.h"
+#include "engine/gfx/Screen.h"
 #include "engine/loop/Routines.h"
 #include "engine/ui/Button.h"
 #include "framework/GameSystem.h"
@@ -74,6 +75,5 @@ class TutorialSystem final : public Vantor::GameSystem {
     engine::WeakRef<engine::Button> subscribedButton_;
     // Game time at which the camera's glide ends, and the screen it glides for.
     float glideEnds_ = 0.0f;
-    int glideWidth_ = 0;
-    int glideHeight_ = 0;
+    engine::ScreenSize glideScreen_;
 };
