@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "presentation/flow/LandscapeLayout.h"
 
 ENGINE_REGISTER(LevelFraming)
 
@@ -212,6 +213,10 @@ std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRe
     }
     std::vector<Area> inPlay;
     if (playBottom != nullptr) {
+        // The buy button is still hidden, so its landscape layout has not placed it for this screen yet.
+        if (LandscapeLayout* layout = playBottom->gameObject()->GetComponent<LandscapeLayout>()) {
+            layout->Apply();
+        }
         inPlay.push_back(AreaOf(*playBottom));
     }
     for (const engine::RectTransform* rect : playClear) {

@@ -10,7 +10,8 @@
 //     shown; of the free parts of the screen those leave, the one that shows the board largest is used and
 //     the board is centred in it (on a landscape screen with the upgrade panel in, that is beside the panel);
 //   - the play view does the same below `hudTop` (and, while the tutorial shows its hints, below `hintTop`)
-//     and clear of the buy button `playBottom` and of each shown element of `playClear`, as long as that
+//     and clear of the buy button `playBottom` (where its LandscapeLayout puts it on this screen: bottom
+//     centre upright, bottom right in landscape) and of each shown element of `playClear`, as long as that
 //     needs no more than maxPlaySize; on a larger board it centres on the player's cells and the opponent
 //     cell nearest to them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag
 //     across;

@@ -113,8 +113,8 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             ASSERT_GT(cells, 0) << where;
 
             TapToStartAndGlide();
-            // In play the buy button sits at the bottom, and on the tutorial's levels its hints below the
-            // HUD.
+            // In play the buy button sits at the bottom (bottom right in landscape), and on the tutorial's
+            // levels its hints below the HUD.
             const float top = TutorialSystem::ShowsHints(Player())
                                   ? std::min(hud, RectOf("/Canvas/Tutor/PlaceHint").min.y)
                                   : hud;
@@ -143,6 +143,20 @@ TEST_F(LevelFramingTest, EveryLevelOpensWholeAndClearOfTheHudAndPlaysWithAnOppon
             EXPECT_GE(opponents, 1) << where << ": no opponent in the play view";
             if (level < 2) {
                 EXPECT_EQ(shown, cells) << where << ": panning opens only on the third level";
+            }
+            // In landscape the buy button docks bottom right, so a whole board plays near the middle
+            // rather than squeezed beside a button in the bottom centre.
+            if (screen.x > screen.y && level < 2) {
+                float left = std::numeric_limits<float>::max();
+                float right = std::numeric_limits<float>::lowest();
+                for (const HexComponent* hex : engine::Live(Game().hexs)) {
+                    if (hex->gameObject()->ActiveInHierarchy()) {
+                        left = std::min(left, BoxOf(*hex).min.x);
+                        right = std::max(right, BoxOf(*hex).Max().x);
+                    }
+                }
+                EXPECT_NEAR((left + right) / 2.0f, screen.x / 2.0f, screen.x * 0.15f)
+                    << where << ": the board's middle";
             }
             // Cells stay wide enough on a phone held upright to drag across: at the design's play size a cell
             // is 130 of 1080 pixels across the screen (47 CSS px on a 390 px phone); the fit never goes much
