@@ -4,14 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "EconomyFixture.h"
 #include "board/NumberText.h"
 #include "economy/MoneySystem.h"
 #include "economy/UpgradePlayerWindowComponent.h"
 #include "engine/core/DevelopmentBuild.h"
+#include "engine/gfx/Screen.h"
 #include "engine/signals/Signals.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace economy_test {
 namespace {
@@ -38,6 +42,27 @@ TEST_F(GameSceneEconomyTest, TheHudShowsEachCountBesideItsIcon) {
     engine::Signals::Get<RefreshMoneySignal>().Dispatch(20.0f, engine::Vec3(0.0f), false);
     Seconds(MoneySystem::kCountSeconds);
     EXPECT_EQ(Text("/Canvas/Top/MoneyPanel/MoneyText"), "32") << "32.5 rounds to the even 32";
+}
+
+// At the top of its bounce a counter's panel is 1.3 times its size: it grows inward from its outer edge and
+// keeps its margin from the screen's side, upright and in landscape.
+TEST_F(GameSceneEconomyTest, TheCountersBounceInsideTheScreen) {
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{1920, 1080}}) {
+        engine::Screen::SetSize(width, height);
+        StartGameScene();
+        const engine::UiRect gemsAtRest = Get<engine::RectTransform>("/Canvas/Top/GemPanel")->ScreenRect();
+        engine::Signals::Get<AddGemSignal>().Dispatch(1);
+        engine::Signals::Get<RefreshMoneySignal>().Dispatch(5.0f, engine::Vec3(0.0f), false);
+        Seconds(MoneySystem::kBounceHalfSeconds);
+        const engine::UiRect gems = Get<engine::RectTransform>("/Canvas/Top/GemPanel")->ScreenRect();
+        const engine::UiRect money = Get<engine::RectTransform>("/Canvas/Top/MoneyPanel")->ScreenRect();
+        const std::string where = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_GT(gems.size.x, gemsAtRest.size.x * 1.2f) << where << ": the gem panel is at its bounce's top";
+        EXPECT_NEAR(gems.min.x, gemsAtRest.min.x, 1.0f) << where;
+        EXPECT_GE(gems.min.x, 0.02f * static_cast<float>(width)) << where;
+        EXPECT_LE(money.Max().x, 0.98f * static_cast<float>(width)) << where;
+    }
+    engine::Screen::SetSize(engine::Screen::kDefaultWidth, engine::Screen::kDefaultHeight);
 }
 
 TEST_F(GameSceneEconomyTest, TheCheatButtonIsOnScreenOnlyInADevelopmentBuild) {
