@@ -28,6 +28,7 @@ const char* NavRejectionName(NavRejection reason) {
 namespace {
 
 constexpr std::uint32_t kUnset = 0xffffffffu;
+static_assert(kUnset == kNoPolygon, "an empty lattice cell reads as no neighbour");
 
 }  // namespace
 
@@ -41,8 +42,14 @@ class NavMeshBuilder::Welder {
   public:
     static constexpr float kCellsPerTolerance = 32.0f;
 
-    void Reset(float tolerance, std::size_t expected, Vec2 lo, Vec2 hi) {
-        tol2_ = tolerance * tolerance;
+    // The buckets Reset picks for these points: their size, and for the dense grid its extent in cells.
+    struct Plan {
+        float cell;
+        bool dense;
+        std::int32_t width;
+        std::int32_t height;
+    };
+    static Plan PlanFor(float tolerance, std::size_t expected, Vec2 lo, Vec2 hi) {
         float cell = kCellsPerTolerance * tolerance;
         const double maxCells = 4.0 * static_cast<double>(expected) + 1024.0;
         const Vec2 extent = hi - lo;
@@ -54,15 +61,29 @@ class NavMeshBuilder::Welder {
         while (cellsFor(cell) > maxCells && cell < 16.0f * kCellsPerTolerance * tolerance) {
             cell *= 2.0f;
         }
-        dense_ = std::isfinite(extent.x) && std::isfinite(extent.y) && cellsFor(cell) <= maxCells;
+        Plan plan{cell, std::isfinite(extent.x) && std::isfinite(extent.y) && cellsFor(cell) <= maxCells, 0,
+                  0};
+        if (plan.dense) {
+            const float inv = 1.0f / cell;
+            plan.width = static_cast<std::int32_t>(std::floor(extent.x * inv)) + 3;
+            plan.height = static_cast<std::int32_t>(std::floor(extent.y * inv)) + 3;
+        }
+        return plan;
+    }
+
+    void Reset(float tolerance, std::size_t expected, Vec2 lo, Vec2 hi) {
+        tol2_ = tolerance * tolerance;
+        const Plan plan = PlanFor(tolerance, expected, lo, hi);
+        const float cell = plan.cell;
+        dense_ = plan.dense;
         inv_ = 1.0f / cell;
         near_ = tolerance / cell + 1e-3f;
         count_ = 0;
         if (dense_) {
             // One empty cell of margin on every side, so neighbour lookups never leave the grid.
             origin_ = lo - Vec2(cell);
-            width_ = static_cast<std::int32_t>(std::floor(extent.x * inv_)) + 3;
-            height_ = static_cast<std::int32_t>(std::floor(extent.y * inv_)) + 3;
+            width_ = plan.width;
+            height_ = plan.height;
             heads_.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_), kUnset);
             return;
         }
@@ -106,7 +127,6 @@ class NavMeshBuilder::Welder {
         std::uint32_t next;
     };
 
-    // One loop per kind of bucket, the lookups inlined: most points need only their own cell.
     // One loop per kind of bucket, the lookups inlined: most points need only their own cell. Returns how
     // many welded vertices there are.
     template <bool kDense, bool kAllFinite>
@@ -302,12 +322,17 @@ NavBuildReport NavMeshBuilder::Build(const NavPolygonSoup& soup, const NavBuildS
     const float tol = std::max(settings.weldTolerance, 1e-6f);
     Vec2 lo;
     Vec2 hi;
-    const bool allFinite = FiniteBounds(soup.points, lo, hi);
-    welder_->Reset(tol, soup.points.size(), lo, hi);
-    rawToWelded_.resize(soup.points.size());
-    welder_->WeldAll(soup.points.data(), soup.points.size(), rawToWelded_.data(), allFinite);
-    const double totalArea = AddPolygons(soup, report, mesh, lo, hi);
-    Link(mesh, report);
+    double totalArea = 0.0;
+    report.onLattice = settings.latticeShortcut && BuildOnLattice(soup, tol, report, mesh, totalArea, lo, hi);
+    if (!report.onLattice) {
+        mesh.Clear();
+        const bool allFinite = FiniteBounds(soup.points, lo, hi);
+        welder_->Reset(tol, soup.points.size(), lo, hi);
+        rawToWelded_.resize(soup.points.size());
+        welder_->WeldAll(soup.points.data(), soup.points.size(), rawToWelded_.data(), allFinite);
+        totalArea = AddPolygons(soup, report, mesh, lo, hi);
+        Link(mesh, report);
+    }
     if (!mesh.polygons_.empty()) {
         BuildGrid(settings, totalArea, lo, hi, mesh);
     }
@@ -354,12 +379,14 @@ bool NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec
 
 // Checks the polygon of the welded ids ring[0, count) and, when it can be used, appends it to `out`;
 // otherwise returns false with the reason. With kN > 0 the count is kN and the loops have a fixed length.
-template <std::size_t kN>
+// Without kChecked the polygon is known to be convex and counter-clockwise with an area (the lattice build
+// proved it), and only what the mesh keeps is worked out, by the same arithmetic.
+template <std::size_t kN, bool kChecked, class Position>
 bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts,
-                             RingOutput& out, NavRejection& reason) const {
+                             Position position, RingOutput& out, NavRejection& reason) {
     const std::size_t n = kN != 0 ? kN : count;
     for (std::size_t k = 0; k < n; ++k) {
-        pts[k] = welder_->Position(ring[k]);
+        pts[k] = position(ring[k]);
     }
     // Orientation and area seen from above.
     double area2 = 0.0;
@@ -369,14 +396,16 @@ bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::siz
         const Vec3 a = pts[prev];
         const Vec3 b = pts[k];
         area2 += static_cast<double>(a.x) * b.z - static_cast<double>(b.x) * a.z;
-        extent = std::max(extent, std::max(std::fabs(b.x - a.x), std::fabs(b.z - a.z)));
+        if (kChecked) {
+            extent = std::max(extent, std::max(std::fabs(b.x - a.x), std::fabs(b.z - a.z)));
+        }
         flat = flat && a.y == b.y;
     }
-    if (!(std::fabs(area2) > 1e-6 * static_cast<double>(extent) * extent) || !(extent > 0.0f)) {
+    if (kChecked && (!(std::fabs(area2) > 1e-6 * static_cast<double>(extent) * extent) || !(extent > 0.0f))) {
         reason = NavRejection::kDegenerate;
         return false;
     }
-    if (area2 < 0.0) {
+    if (kChecked && area2 < 0.0) {
         out.reversed = true;
         std::reverse(ring, ring + n);
         std::reverse(pts, pts + n);
@@ -392,12 +421,15 @@ bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::siz
         const std::size_t next = k + 1 == n ? 0 : k + 1;
         const Vec3 a = pts[k];
         const Vec3 b = pts[next];
-        const Vec2 before = Flat(pts[prev]);
         const Vec2 at = Flat(a);
         const Vec2 after = Flat(b);
-        const float turn = Cross2(before, at, after);
-        if (turn < 0.0f && turn * turn > 1e-8f * nav::LengthSq2(at - before) * nav::LengthSq2(after - at)) {
-            convex = false;
+        if (kChecked) {
+            const Vec2 before = Flat(pts[prev]);
+            const float turn = Cross2(before, at, after);
+            if (turn < 0.0f &&
+                turn * turn > 1e-8f * nav::LengthSq2(at - before) * nav::LengthSq2(after - at)) {
+                convex = false;
+            }
         }
         sum += a;
         pmin = glm::min(pmin, at);
@@ -409,7 +441,7 @@ bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::siz
         out.line[k] = Vec3(normal.x, normal.y, normal.x * a.x + normal.y * a.z);
         out.corner[k] = ring[k];
     }
-    if (!convex) {
+    if (kChecked && !convex) {
         reason = NavRejection::kNotConvex;
         return false;
     }
@@ -501,8 +533,9 @@ double NavMeshBuilder::AddPolygons(const NavPolygonSoup& soup, NavBuildReport& r
         }
         NavRejection reason = NavRejection::kDegenerate;
         // Hexagons (the board's cells) get loops of a fixed length, which the compiler unrolls.
-        const bool kept =
-            n == 6 ? AddRing<6>(i, ring, n, pts, out, reason) : AddRing<0>(i, ring, n, pts, out, reason);
+        const auto position = [&welder = *welder_](std::uint32_t id) { return welder.Position(id); };
+        const bool kept = n == 6 ? AddRing<6, true>(i, ring, n, pts, position, out, reason)
+                                 : AddRing<0, true>(i, ring, n, pts, position, out, reason);
         if (!kept) {
             report.rejected.emplace_back(i, reason);
         }
@@ -654,6 +687,227 @@ void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
         }
     }
     mesh.islandCount_ = islands;
+}
+
+// A board's cells are regular hexagons of one size and turn whose centres sit on a lattice, so which corners
+// weld and which edges join follows from where each cell sits on it, without looking corners up. The
+// shortcut must give exactly what the general build gives, so it only takes input it can prove that for:
+//  - six points per polygon, each within an eighth of an edge of where the lattice puts it (this also
+//    rules out points that are not finite), for a cell shape taken from the first polygon that is regular
+//    to a thousandth and counter-clockwise, and a tolerance of at most a quarter of an edge. Corners at
+//    different lattice places are then more than half an edge apart, so never within the tolerance;
+//  - every point within the tolerance of the first point at its lattice corner, by the welder's own test,
+//    so the welder would join exactly these;
+//  - at most one polygon per lattice cell, so each shared edge has exactly two sides;
+//  - points spread over a dense weld grid of modest size, where the welder's lookups are exact.
+// Anything else returns false and takes the general build.
+bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance, NavBuildReport& report,
+                                    NavMesh& mesh, double& totalArea, Vec2& lo, Vec2& hi) {
+    const std::uint32_t count = soup.PolygonCount();
+    const std::size_t pointCount = soup.points.size();
+    if (count == 0 || pointCount != 6u * static_cast<std::size_t>(count)) {
+        return false;
+    }
+    const Vec3* points = soup.points.data();
+    const std::uint32_t* ends = soup.ends.data();
+
+    // The cell shape: u and v are the first two corners seen from the centre, and the corners of every cell
+    // are its centre plus u, v, v - u, -u, -v, u - v. Cell (i, j) is centred at c0 + i (u + v) + j (2v - u).
+    const double cx = 0.5 * (static_cast<double>(points[0].x) + points[3].x);
+    const double cz = 0.5 * (static_cast<double>(points[0].z) + points[3].z);
+    const double ux = points[0].x - cx;
+    const double uz = points[0].z - cz;
+    const double vx = points[1].x - cx;
+    const double vz = points[1].z - cz;
+    const double edge2 = ux * ux + uz * uz;
+    if (!(edge2 > 0.0) || !(std::fabs(vx * vx + vz * vz - edge2) <= 1e-3 * edge2) ||
+        !(std::fabs(ux * vx + uz * vz - 0.5 * edge2) <= 1e-3 * edge2) || !(ux * vz - uz * vx > 0.0) ||
+        !(16.0 * static_cast<double>(tolerance) * tolerance <= edge2)) {
+        return false;
+    }
+    const double limit2 = edge2 / 64.0;
+    const double ax = ux + vx;
+    const double az = uz + vz;
+    const double bx = 2.0 * vx - ux;
+    const double bz = 2.0 * vz - uz;
+    const double invDet = 1.0 / (ax * bz - az * bx);
+    const double cornerX[6] = {ux, vx, vx - ux, -ux, -vx, ux - vx};
+    const double cornerZ[6] = {uz, vz, vz - uz, -uz, -vz, uz - vz};
+
+    // Every polygon's cell, its corners checked against the lattice, and the bounds of the points.
+    latticeCellOf_.resize(2 * static_cast<std::size_t>(count));
+    std::uint32_t* cellOf = latticeCellOf_.data();
+    std::int32_t minI = 0;
+    std::int32_t maxI = 0;
+    std::int32_t minJ = 0;
+    std::int32_t maxJ = 0;
+    float lx = std::numeric_limits<float>::max();
+    float lz = lx;
+    float hx = -lx;
+    float hz = -lx;
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const Vec3* q = points + 6u * p;
+        if (ends[p] != 6u * (p + 1)) {
+            return false;
+        }
+        const double rx = q[0].x - cx - ux;
+        const double rz = q[0].z - cz - uz;
+        const double fi = std::floor((bz * rx - bx * rz) * invDet + 0.5);
+        const double fj = std::floor((ax * rz - az * rx) * invDet + 0.5);
+        if (!(std::fabs(fi) < 1.0e6 && std::fabs(fj) < 1.0e6)) {
+            return false;
+        }
+        const double ox = cx + fi * ax + fj * bx;
+        const double oz = cz + fi * az + fj * bz;
+        for (int k = 0; k < 6; ++k) {
+            const double ex = q[k].x - (ox + cornerX[k]);
+            const double ez = q[k].z - (oz + cornerZ[k]);
+            if (!(ex * ex + ez * ez <= limit2)) {
+                return false;
+            }
+            lx = std::min(lx, q[k].x);
+            lz = std::min(lz, q[k].z);
+            hx = std::max(hx, q[k].x);
+            hz = std::max(hz, q[k].z);
+        }
+        const auto i = static_cast<std::int32_t>(fi);
+        const auto j = static_cast<std::int32_t>(fj);
+        if (p == 0) {
+            minI = maxI = i;
+            minJ = maxJ = j;
+        } else {
+            minI = std::min(minI, i);
+            maxI = std::max(maxI, i);
+            minJ = std::min(minJ, j);
+            maxJ = std::max(maxJ, j);
+        }
+        cellOf[2 * p] = static_cast<std::uint32_t>(i);
+        cellOf[2 * p + 1] = static_cast<std::uint32_t>(j);
+    }
+    const Welder::Plan plan = Welder::PlanFor(tolerance, pointCount, Vec2(lx, lz), Vec2(hx, hz));
+    if (!plan.dense || plan.width > 2048 || plan.height > 2048) {
+        return false;
+    }
+    // The lattice's cells with one of margin on every side, so every corner and neighbour of a cell is in it.
+    const auto width = static_cast<std::int64_t>(maxI) - minI + 3;
+    const auto height = static_cast<std::int64_t>(maxJ) - minJ + 3;
+    if (width * height > 4 * static_cast<std::int64_t>(count) + 1024) {
+        return false;
+    }
+    const auto w = static_cast<std::ptrdiff_t>(width);
+    const std::size_t cells = static_cast<std::size_t>(width * height);
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const auto i = static_cast<std::int32_t>(cellOf[2 * p]);
+        const auto j = static_cast<std::int32_t>(cellOf[2 * p + 1]);
+        cellOf[p] = static_cast<std::uint32_t>((j - minJ + 1) * w + (i - minI + 1));
+    }
+
+    // Weld in input order: the first point at a lattice corner makes its vertex, so the vertices are numbered
+    // by first use, as the general build numbers them.
+    latticePolygon_.assign(cells, kUnset);
+    latticeCorner_.assign(2 * cells, kUnset);
+    std::uint32_t* polygonAt = latticePolygon_.data();
+    std::uint32_t* cornerAt = latticeCorner_.data();
+    if (latticeWeldedCapacity_ < pointCount) {
+        latticeWeldedCapacity_ = std::max(pointCount, 2 * latticeWeldedCapacity_);
+        latticeWelded_.reset(new Vec3[latticeWeldedCapacity_]);
+    }
+    Vec3* welded = latticeWelded_.get();
+    // Corner k of a cell, as a slot of cornerAt from twice the cell's index: two lattice corners per cell,
+    // the one at +u and the one at +v.
+    const std::ptrdiff_t cornerSlot[6] = {0, 1, 2 * (w - 1), -1, -2, 1 - 2 * w};
+    const float tol2 = tolerance * tolerance;
+    std::vector<std::uint32_t>& corners = mesh.cornerVertices_;
+    std::vector<Vec3>& lines = mesh.edgeLines_;
+    std::vector<NavMesh::Polygon>& polys = mesh.polygons_;
+    corners.resize(pointCount);
+    lines.resize(pointCount);
+    polys.reserve(count);
+    RingOutput out{corners.data(), corners.data(), lines.data(), &polys, 0.0, Vec2(0.0f), Vec2(0.0f), false};
+    std::uint32_t weldedCount = 0;
+    const auto position = [welded](std::uint32_t id) { return welded[id]; };
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::uint32_t cell = cellOf[p];
+        if (polygonAt[cell] != kUnset) {
+            return false;
+        }
+        polygonAt[cell] = p;
+        const Vec3* q = points + 6u * p;
+        std::uint32_t* slots = cornerAt + 2 * static_cast<std::ptrdiff_t>(cell);
+        std::uint32_t ring[6];
+        for (int k = 0; k < 6; ++k) {
+            std::uint32_t& id = slots[cornerSlot[k]];
+            const Vec3 point = q[k];
+            if (id == kUnset) {
+                id = weldedCount++;
+                welded[id] = point;
+            } else {
+                const Vec3 d = welded[id] - point;
+                if (!(d.x * d.x + d.y * d.y + d.z * d.z <= tol2)) {
+                    return false;
+                }
+            }
+            ring[k] = id;
+        }
+        Vec3 pts[6];
+        NavRejection unused = NavRejection::kDegenerate;
+        AddRing<6, false>(p, ring, 6, pts, position, out, unused);
+    }
+
+    // Join each cell to the cells across its edges; the lower polygon of a part is its root, as in Link.
+    mesh.vertices_.assign(welded, welded + weldedCount);
+    mesh.neighbours_.resize(pointCount);
+    mesh.boundaryVertex_.assign(weldedCount, 0);
+    std::uint32_t* neighbours = mesh.neighbours_.data();
+    std::uint8_t* boundary = mesh.boundaryVertex_.data();
+    const std::uint32_t* cv = corners.data();
+    parent_.resize(count);
+    std::uint32_t* parent = parent_.data();
+    for (std::uint32_t p = 0; p < count; ++p) {
+        parent[p] = p;
+    }
+    auto find = [parent](std::uint32_t x) {
+        while (parent[x] != x) {
+            parent[x] = parent[parent[x]];
+            x = parent[x];
+        }
+        return x;
+    };
+    // The cell across edge k (from corner k to corner k + 1): its edge k + 3 runs the other way.
+    const std::ptrdiff_t across[6] = {1, w, w - 1, -1, -w, 1 - w};
+    std::uint32_t portals = 0;
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::uint32_t* around = polygonAt + cellOf[p];
+        const std::uint32_t base = 6u * p;
+        for (int k = 0; k < 6; ++k) {
+            const std::uint32_t other = around[across[k]];
+            neighbours[base + k] = other;
+            if (other == kNoPolygon) {
+                boundary[cv[base + k]] = 1;
+                boundary[cv[base + (k == 5 ? 0 : k + 1)]] = 1;
+            } else if (other > p) {
+                ++portals;
+                const std::uint32_t ra = find(p);
+                const std::uint32_t rb = find(other);
+                if (ra < rb) {
+                    parent[rb] = ra;
+                } else {
+                    parent[ra] = rb;
+                }
+            }
+        }
+    }
+    std::uint32_t islands = 0;
+    for (std::uint32_t p = 0; p < count; ++p) {
+        const std::uint32_t root = find(p);
+        polys[p].island = root == p ? islands++ : polys[root].island;
+    }
+    mesh.islandCount_ = islands;
+    report.portals += portals;
+    totalArea = out.area;
+    lo = out.lo;
+    hi = out.hi;
+    return true;
 }
 
 // Lookup grid: each cell lists the polygons whose bounds overlap it, in polygon order.

@@ -34,6 +34,9 @@ struct NavBuildSettings {
     float weldTolerance = 0.01f;
     // Lookup grid cell size in world units; 0 picks about one polygon per cell.
     float gridCellSize = 0.0f;
+    // Hexagons laid on a regular lattice (a board's cells) are joined by where they sit on it instead of by
+    // looking their corners up; the surface is the same either way. Off only to compare the two builds.
+    bool latticeShortcut = true;
 };
 
 enum class NavRejection : std::uint8_t {
@@ -48,6 +51,7 @@ struct NavBuildReport {
     std::uint32_t polygons = 0;
     std::uint32_t vertices = 0;
     std::uint32_t portals = 0;  // shared edges, each counted once
+    bool onLattice = false;     // the polygons were regular hexagons on one lattice (see latticeShortcut)
     // Input index and reason of every polygon left out, in input order.
     std::vector<std::pair<std::uint32_t, NavRejection>> rejected;
 };
@@ -88,14 +92,18 @@ class NavMeshBuilder {
         Vec2 hi;
         bool reversed;
     };
-    template <std::size_t kN>
-    bool AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts, RingOutput& out,
-                 NavRejection& reason) const;
+    template <std::size_t kN, bool kChecked, class Position>
+    static bool AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts,
+                        Position position, RingOutput& out, NavRejection& reason);
     // The bounds (x, z) of the finite points; returns whether every point is finite.
     static bool FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec2& hi);
     double AddPolygons(const NavPolygonSoup& soup, NavBuildReport& report, NavMesh& mesh, Vec2& lo, Vec2& hi);
     void Link(NavMesh& mesh, NavBuildReport& report);
     void BuildGrid(const NavBuildSettings& settings, double totalArea, Vec2 lo, Vec2 hi, NavMesh& mesh);
+    // The whole build for hexagons on one lattice; returns false, having left `mesh` to be cleared, when the
+    // input is anything else or could weld in any way the general build would not.
+    bool BuildOnLattice(const NavPolygonSoup& soup, float tolerance, NavBuildReport& report, NavMesh& mesh,
+                        double& totalArea, Vec2& lo, Vec2& hi);
 
     std::unique_ptr<Welder> welder_;
     std::vector<std::uint32_t> rawToWelded_;
@@ -110,6 +118,13 @@ class NavMeshBuilder {
     std::vector<std::uint32_t> twin_;
     std::vector<std::uint32_t> parent_;
     std::vector<CellRange> cellRanges_;
+    // The lattice build's working memory: each polygon's lattice cell, the polygon on each cell, the welded
+    // vertex on each lattice corner (two per cell), and the welded positions.
+    std::vector<std::uint32_t> latticeCellOf_;
+    std::vector<std::uint32_t> latticePolygon_;
+    std::vector<std::uint32_t> latticeCorner_;
+    std::unique_ptr<Vec3[]> latticeWelded_;
+    std::size_t latticeWeldedCapacity_ = 0;
     // Set by AddPolygons: the welded ids are already in order of first use, so Link need not renumber.
     bool firstUseOrder_ = false;
 };

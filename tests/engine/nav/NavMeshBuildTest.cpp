@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -205,6 +206,8 @@ TEST_F(BoardFixture, BuiltSurfacesArePinned) {
         MakeHexBoard(local, c.shape);
         auto* surface = local.CreateGameObject("Nav")->AddComponent<engine::NavSurface>();
         ASSERT_TRUE(surface->Build());
+        // Boards take the lattice shortcut, so these pins hold it to the general build's surfaces.
+        EXPECT_TRUE(surface->LastReport().onLattice) << c.name;
         EXPECT_EQ(engine::NavMeshBuilder::Fingerprint(*surface->Mesh()), c.fingerprint)
             << c.name << ": 0x" << std::hex << engine::NavMeshBuilder::Fingerprint(*surface->Mesh());
     }
@@ -473,6 +476,144 @@ TEST(NavMeshBuilder, BuildsOfAwkwardInputArePinned) {
     EXPECT_EQ(dense, 0x2f120d86dcfea5d6ull) << "0x" << std::hex << dense;
     EXPECT_EQ(coarse, 0xe384d4ec69481b52ull) << "0x" << std::hex << coarse;
     EXPECT_EQ(sparse, 0xd51277a575090939ull) << "0x" << std::hex << sparse;
+}
+
+// Hexagons on a lattice take a shortcut past the corner lookups; it must give the general build's surface
+// bit for bit, and step aside for whatever it cannot prove that for. Each case is a small board bent one way,
+// built both ways.
+TEST(NavMeshBuilder, LatticeShortcutGivesTheGeneralBuild) {
+    using Soup = engine::NavPolygonSoup;
+    // Moves (or, with `scale`, resizes) polygon i of the soup.
+    auto shift = [](Soup& soup, std::uint32_t i, Vec3 by, float scale = 1.0f) {
+        Vec3 centre(0.0f);
+        for (std::uint32_t k = soup.Begin(i); k < soup.ends[i]; ++k) {
+            centre += soup.points[k] / 6.0f;
+        }
+        for (std::uint32_t k = soup.Begin(i); k < soup.ends[i]; ++k) {
+            soup.points[k] = centre + (soup.points[k] - centre) * scale + by;
+        }
+    };
+    auto rebuild = [](const Soup& from, auto&& keep) {
+        Soup soup;
+        for (std::uint32_t i = 0; i < from.PolygonCount(); ++i) {
+            std::vector<Vec3> corners(from.points.begin() + from.Begin(i),
+                                      from.points.begin() + from.ends[i]);
+            keep(i, corners);
+            if (!corners.empty()) {
+                soup.Add(corners.data(), corners.size());
+            }
+        }
+        return soup;
+    };
+    HexBoardShape shape;
+    shape.columns = 7;
+    shape.rows = 6;
+    shape.holes = {{2, 2}, {3, 2}, {5, 4}};
+    const Soup board = HexSoup(shape);
+    HexBoardShape pointy = shape;
+    pointy.pointyTop = true;
+    pointy.spacing = 3.0f;
+    pointy.height = 2.5f;
+
+    struct Case {
+        const char* name;
+        Soup soup;
+        float tolerance;
+        float gridCellSize;
+        bool onLattice;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a board with gaps", board, 0.01f, 0.0f, true});
+    cases.push_back({"pointy cells, raised, centres 3 apart", HexSoup(pointy), 0.01f, 0.0f, true});
+    cases.push_back({"a wide tolerance and a fixed grid", board, 0.25f, 1.5f, true});
+    cases.push_back({"a tolerance wider than a quarter of an edge", board, 0.4f, 0.0f, false});
+    cases.push_back({"one cell", rebuild(board, [](std::uint32_t i, auto& c) { c.resize(i == 0 ? 6 : 0); }),
+                     0.01f, 0.0f, true});
+    cases.push_back({"cells in another order",
+                     rebuild(board,
+                             [&](std::uint32_t i, auto& c) {
+                                 const std::uint32_t from = (i * 17) % board.PolygonCount();
+                                 c.assign(board.points.begin() + board.Begin(from),
+                                          board.points.begin() + board.ends[from]);
+                             }),
+                     0.01f, 0.0f, true});
+    cases.push_back(
+        {"the corners of each cell turned by one",
+         rebuild(board, [](std::uint32_t, auto& c) { std::rotate(c.begin(), c.begin() + 1, c.end()); }),
+         0.01f, 0.0f, true});
+    cases.push_back({"clockwise cells",
+                     rebuild(board, [](std::uint32_t, auto& c) { std::reverse(c.begin(), c.end()); }), 0.01f,
+                     0.0f, false});
+    cases.push_back({"a cell listed twice",
+                     rebuild(board,
+                             [&](std::uint32_t i, auto& c) {
+                                 if (i == 9) {
+                                     c.assign(board.points.begin() + board.Begin(4),
+                                              board.points.begin() + board.ends[4]);
+                                 }
+                             }),
+                     0.01f, 0.0f, false});
+    cases.push_back({"a square among the cells",
+                     rebuild(board,
+                             [](std::uint32_t i, auto& c) {
+                                 if (i == 5) {
+                                     c = Square(c[0].x, c[0].z, 1.0f);
+                                 }
+                             }),
+                     0.01f, 0.0f, false});
+    // Moves within the tolerance still weld; a move past it leaves the cell's corners apart, and a larger one
+    // takes it off the lattice.
+    for (const float by : {0.004f, 0.05f, 0.3f}) {
+        Case c{by < 0.01f ? "a cell moved within the tolerance"
+                          : (by < 0.1f ? "a cell moved past the tolerance" : "a cell moved off the lattice"),
+               board, 0.01f, 0.0f, by < 0.01f};
+        shift(c.soup, 11, Vec3(by, 0.0f, -by * 0.5f));
+        cases.push_back(c);
+    }
+    {
+        Case c{"a cell raised", board, 0.01f, 0.0f, false};
+        shift(c.soup, 11, Vec3(0.0f, 0.5f, 0.0f));
+        cases.push_back(c);
+        Case smaller{"a smaller cell", board, 0.01f, 0.0f, false};
+        shift(smaller.soup, 11, Vec3(0.0f), 0.9f);
+        cases.push_back(smaller);
+        Case first{"the first cell smaller", board, 0.01f, 0.0f, false};
+        shift(first.soup, 0, Vec3(0.0f), 0.95f);
+        cases.push_back(first);
+    }
+    {
+        // The whole board turned by about 17 degrees and carried far from the origin.
+        Case c{"a turned board far away", board, 0.01f, 0.0f, true};
+        const float s = std::sin(0.3f);
+        const float co = std::cos(0.3f);
+        for (Vec3& p : c.soup.points) {
+            p = Vec3(co * p.x - s * p.z + 3000.0f, p.y, s * p.x + co * p.z - 2000.0f);
+        }
+        cases.push_back(c);
+        Case bad{"a corner that is not a number", board, 0.01f, 0.0f, false};
+        bad.soup.points[40].z = std::numeric_limits<float>::quiet_NaN();
+        cases.push_back(bad);
+    }
+
+    for (const Case& c : cases) {
+        engine::NavBuildSettings settings;
+        settings.weldTolerance = c.tolerance;
+        settings.gridCellSize = c.gridCellSize;
+        NavMesh fast;
+        const engine::NavBuildReport fastReport = engine::NavMeshBuilder::BuildOnce(c.soup, settings, fast);
+        settings.latticeShortcut = false;
+        NavMesh general;
+        const engine::NavBuildReport generalReport =
+            engine::NavMeshBuilder::BuildOnce(c.soup, settings, general);
+        EXPECT_EQ(fastReport.onLattice, c.onLattice) << c.name;
+        EXPECT_FALSE(generalReport.onLattice) << c.name;
+        EXPECT_EQ(engine::NavMeshBuilder::Fingerprint(fast), engine::NavMeshBuilder::Fingerprint(general))
+            << c.name;
+        EXPECT_EQ(fastReport.portals, generalReport.portals) << c.name;
+        EXPECT_EQ(fastReport.vertices, generalReport.vertices) << c.name;
+        EXPECT_EQ(fastReport.rejected, generalReport.rejected) << c.name;
+        EXPECT_GT(general.PolygonCount(), 0u) << c.name;
+    }
 }
 
 // The grid answers exactly what a scan over every polygon answers.
