@@ -98,6 +98,7 @@ void BM_OurPath(benchmark::State& state) {
     state.counters["corridor"] = static_cast<double>(corridor.size());
     state.counters["corners"] = static_cast<double>(corners.size());
     state.counters["expanded"] = static_cast<double>(finder.LastExpanded());
+    state.counters["flips"] = static_cast<double>(finder.LastFlips());
 }
 BENCHMARK(BM_OurPath)->Unit(benchmark::kMicrosecond);
 

@@ -34,7 +34,28 @@ float Distance(Vec3 a, Vec3 b) {
     const Vec3 d = b - a;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
 }
+
 }  // namespace
+
+// Where the straight line from `from` to `goal` crosses the edge's line (from `goal` mirrored onto the far
+// side when both lie on one side), kept to the edge: of all its points, the one that makes the walk from
+// `from` through the edge to `goal` shortest.
+Vec3 NavPathfinder::CrossingPoint(const Link& edge, Vec3 from, Vec3 goal) {
+    const Vec2 r = nav::Flat(edge.right);
+    const Vec2 span = nav::Flat(edge.span);
+    const Vec2 f = nav::Flat(from) - r;
+    const Vec2 g = nav::Flat(goal) - r;
+    // Distances from the edge's line (times its length) and positions along it (0 at the right end, 1 at
+    // the left one).
+    const float fAcross = std::fabs(span.x * f.y - span.y * f.x);
+    const float gAcross = std::fabs(span.x * g.y - span.y * g.x);
+    const float fAlong = (f.x * span.x + f.y * span.y) * edge.inverseSpanSq;
+    const float gAlong = (g.x * span.x + g.y * span.y) * edge.inverseSpanSq;
+    const float across = fAcross + gAcross;
+    float t = across > 0.0f ? (fAlong * gAcross + gAlong * fAcross) / across : gAlong;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    return edge.right + edge.span * t;
+}
 
 void NavPathfinder::Prepare(const NavMesh& mesh) {
     if (revision_ == mesh.Revision() && revision_ != 0) {
@@ -59,13 +80,12 @@ void NavPathfinder::Prepare(const NavMesh& mesh) {
             // left.
             const Vec3 left = mesh.Corner(p, e + 1 == corners ? 0 : e + 1);
             const Vec3 right = mesh.Corner(p, e);
-            links_[first + e] = Link{(left + right) * 0.5f, mesh.Neighbour(p, e)};
+            const float spanSq = nav::LengthSq2(nav::Flat(left - right));
+            links_[first + e] =
+                Link{right, left - right, spanSq > 0.0f ? 1.0f / spanSq : 0.0f, mesh.Neighbour(p, e)};
             linkVertex_[first + e] = mesh.CornerVertex(p, e);
         }
     }
-    // Rows of steps are worked out the first time a search needs them.
-    stepRow_.assign(total, kNoRow);
-    steps_.clear();
     nodes_.assign(count, Node{});
     slot_.assign(count, 0);
     search_ = 0;
@@ -131,6 +151,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
                                  std::vector<std::uint32_t>& corridor) {
     corridor.clear();
     expanded_ = 0;
+    flips_ = 0;
     const std::uint32_t count = mesh.PolygonCount();
     if (!start.Valid() || !goal.Valid() || start.polygon >= count || goal.polygon >= count) {
         return false;
@@ -166,7 +187,7 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
     PushOpen(first.key);
 
     // A polygon reached again more cheaply keeps its place in the open list when its new estimate is not
-    // lower (the estimate depends on the edge it is entered through): it is expanded when the lowest key it
+    // lower (the estimate depends on where it is entered): it is expanded when the lowest key it
     // was ever given comes up, with what it holds by then.
     const Vec3 goalPosition = goal.position;
     const Link* links = links_.data();
@@ -182,28 +203,10 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
             break;
         }
         const float cost = node.cost;
-        // The cost of each step on: from the midpoint it was entered at, or from the start.
-        const float* step;
-        if (node.entry != kNoPolygon) {
-            std::uint32_t& row = stepRow_[node.entry];
-            if (row == kNoRow) {
-                row = static_cast<std::uint32_t>(steps_.size());
-                const Vec3 from = links[node.entry].mid;
-                for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {
-                    steps_.push_back(Distance(from, links[k].mid));
-                }
-            }
-            step = &steps_[row];
-        } else {
-            startSteps_.clear();
-            for (std::uint32_t k = linkStart[p]; k < linkStart[p + 1]; ++k) {
-                startSteps_.push_back(Distance(start.position, links[k].mid));
-            }
-            step = startSteps_.data();
-        }
+        const Vec3 from = node.entry == kNoPolygon ? start.position : node.point;
         const Link* const begin = links + linkStart[p];
         const Link* const end = links + linkStart[p + 1];
-        for (const Link* link = begin; link != end; ++link, ++step) {
+        for (const Link* link = begin; link != end; ++link) {
             const std::uint32_t q = link->to;
             if (q == kNoPolygon) {
                 continue;
@@ -213,19 +216,20 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
                 continue;
             }
             const bool seen = next.mark == openMark;
-            const Vec3 mid = link->mid;
-            float g = cost + *step;
+            const Vec3 at = CrossingPoint(*link, from, goalPosition);
+            float g = cost + Distance(from, at);
             float h = 0.0f;
             if (q == goalPolygon) {
-                g += Distance(mid, goalPosition);
+                g += Distance(at, goalPosition);
             }
             if (seen && !(g < next.cost)) {
                 continue;
             }
             if (q != goalPolygon) {
-                h = Distance(mid, goalPosition);
+                h = Distance(at, goalPosition);
             }
             next.cost = g;
+            next.point = at;
             next.entry = static_cast<std::uint32_t>(link - links);
             next.parent = p;
             const std::uint64_t key = OpenKey(g + h, q);
@@ -248,13 +252,15 @@ bool NavPathfinder::FindCorridor(const NavMesh& mesh, const NavPoint& start, con
     }
     std::reverse(corridor.begin(), corridor.end());
     Shorten(mesh, start, goal, corridor);
-    // Each flip shortens the path, so this ends; the cap only guards against rounding ping-pong.
+    // Each flip shortens the path by a turn of more than a rounding hair (a corner the path goes straight on
+    // through is left alone), so this ends; the cap only guards against rounding.
     portals_.clear();
     for (std::size_t k = 0; k + 1 < corridor.size(); ++k) {
         portals_.push_back(PortalOrGoal(mesh, corridor[k], corridor[k + 1], goal.position));
     }
     marks_.clear();
-    for (int flips = 0; flips < 64 && FlipInnerCorner(mesh, start, goal, corridor); ++flips) {
+    while (flips_ < kMaxFlips && FlipInnerCorner(mesh, start, goal, corridor)) {
+        ++flips_;
     }
     return true;
 }
@@ -292,32 +298,40 @@ void NavPathfinder::Shorten(const NavMesh& mesh, const NavPoint& start, const Na
             }
         }
     };
+    // Whether corner k of the straightened path is at a wall: a vertex of the polygon the path goes on into
+    // (the funnel's corners are those vertices, bit for bit) that touches a wall.
+    const std::uint32_t* vertices = linkVertex_.data();
+    auto atWall = [&](std::size_t k) {
+        const std::uint32_t p = corridor[cornerIndices_[k]];
+        for (std::uint32_t l = linkStart_[p]; l < linkStart_[p + 1]; ++l) {
+            if (mesh.Vertex(vertices[l]) == corners_[k]) {
+                return mesh.IsBoundaryVertex(vertices[l]);
+            }
+        }
+        return true;
+    };
+    // Between two corners at walls (or the start and the goal), the path is straight unless the corridor
+    // runs round the wrong side of corners between cells; one sight line from the one to the other, where
+    // it is clear, replaces that stretch at once instead of a flip per corner.
     Vec3 anchor = start.position;
     std::uint32_t anchorIndex = 0;
     std::size_t next = 0;
     while (next < m) {
-        bool skipped = false;
-        // The farthest corner in sight, skipping at least one.
-        for (std::size_t k = m - 1; k > next; --k) {
-            const std::uint32_t target = cornerIndices_[k];
-            const Vec3 end = k + 1 == m ? goal.position : Inside(mesh, corridor[target], corners_[k]);
-            if (mesh.Raycast(NavPoint{anchor, corridor[anchorIndex]}, end, &ray_) &&
-                ray_.back() == corridor[target]) {
-                append(ray_.data(), ray_.size());
-                anchor = end;
-                anchorIndex = target;
-                next = k + 1;
-                skipped = true;
-                break;
-            }
+        std::size_t wall = next;
+        while (wall + 1 < m && !atWall(wall)) {
+            ++wall;
         }
-        if (!skipped) {
-            const std::uint32_t target = cornerIndices_[next];
+        const std::uint32_t target = cornerIndices_[wall];
+        const Vec3 end = wall + 1 == m ? goal.position : Inside(mesh, corridor[target], corners_[wall]);
+        if (wall > next && mesh.Raycast(NavPoint{anchor, corridor[anchorIndex]}, end, &ray_) &&
+            ray_.back() == corridor[target]) {
+            append(ray_.data(), ray_.size());
+        } else {
             append(corridor.data() + anchorIndex, target - anchorIndex + 1);
-            anchor = next + 1 == m ? goal.position : Inside(mesh, corridor[target], corners_[next]);
-            anchorIndex = target;
-            ++next;
         }
+        anchor = end;
+        anchorIndex = target;
+        next = wall + 1;
     }
     // Keep the result only if it is a proper corridor from start to goal.
     if (shortened_.empty() || shortened_.front() != start.polygon || shortened_.back() != goal.polygon) {
@@ -362,17 +376,13 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
             }
         }
     }
-    // A corner the funnel found is the last one only when the goal takes its place or the list is full;
-    // any other is followed by at least the goal.
+    // A corner is checked once the one after it is known too (the last one, the goal or in its place, is
+    // never flipped), since whether the path really turns there depends on both sides.
     std::size_t checked = 0;
     auto flipped = [&] {
-        std::size_t known = corners_.empty() ? 0 : corners_.size() - 1;
-        if (!corners_.empty() && corners_.size() < maxCorners &&
-            !nav::SamePoint(nav::Flat(corners_.back()), nav::Flat(goal.position))) {
-            known = corners_.size();
-        }
+        const std::size_t known = corners_.empty() ? 0 : corners_.size() - 1;
         for (; checked < known; ++checked) {
-            if (FlipAt(mesh, checked, goal, corridor)) {
+            if (FlipAt(mesh, checked, start.position, goal, corridor)) {
                 return true;
             }
         }
@@ -415,16 +425,29 @@ bool NavPathfinder::FlipInnerCorner(const NavMesh& mesh, const NavPoint& start, 
     cornerIndices_.push_back(static_cast<std::uint32_t>(last));
     settled_.push_back(kUnsettled);
     for (; checked + 1 < corners_.size(); ++checked) {
-        if (FlipAt(mesh, checked, goal, corridor)) {
+        if (FlipAt(mesh, checked, start.position, goal, corridor)) {
             return true;
         }
     }
     return false;
 }
 
-bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
+bool NavPathfinder::FlipAt(const NavMesh& mesh, std::size_t c, Vec3 start, const NavPoint& goal,
                            std::vector<std::uint32_t>& corridor) {
     if (kept_ >= settled_[c]) {
+        return false;
+    }
+    // A path that goes straight on through the corner (it lies on the line between its neighbours, as
+    // vertices of a grid of cells often do) is no shorter round the other side: flipping it would only
+    // trade the corridor for one of the same length, and back again.
+    const Vec2 before = nav::Flat(c == 0 ? start : corners_[c - 1]);
+    const Vec2 here = nav::Flat(corners_[c]);
+    const Vec2 after = nav::Flat(corners_[c + 1]);
+    const Vec2 in = here - before;
+    const Vec2 out = after - here;
+    const float turn = nav::Cross2(before, here, after);
+    if (in.x * out.x + in.y * out.y > 0.0f &&
+        turn * turn <= kStraightOn * kStraightOn * nav::LengthSq2(in) * nav::LengthSq2(out)) {
         return false;
     }
     const std::uint32_t* vertices = linkVertex_.data();

@@ -1,14 +1,17 @@
 #pragma once
-// A* over the polygons of a NavMesh. A polygon is entered at the midpoint of the edge crossed to reach it,
-// the cost is the length of the walk through those midpoints and the heuristic the straight distance from
-// there to the goal. The open list is ordered by (estimate, polygon index), so equal estimates always resolve
-// the same way. On a grid of equal cells many corridors cost about the same and the one found need not hold
-// the straight line, so the corridor is then tightened: wherever a later corner of its straightened path can
-// be seen from an earlier one, the polygons under that sight line replace the stretch between them; and where
-// the path still turns at a corner between cells (not at a wall), the corridor is taken round the other side
-// of that corner. The straightened path then turns only at walls. The pathfinder keeps its scratch arrays
-// between searches, and the tables it derives from a mesh (each polygon's neighbours with the midpoints of
-// the edges to them) until the mesh's revision changes; one instance serves one mesh at a time.
+// A* over the polygons of a NavMesh. A polygon is entered where the straight line from the point its
+// predecessor was entered at towards the goal crosses the edge between them (kept to the edge), the cost is
+// the length of the walk through those points and the heuristic the straight distance from there to the
+// goal. On open ground the walk counted is the straight line itself, so the search keeps to it instead of
+// spreading over the many zigzags through edge midpoints that cost about the same on a grid of equal cells,
+// and the corridor it finds passes each hole on the side the shorter path does. The open list is ordered by
+// (estimate, polygon index), so equal estimates always resolve the same way. The corridor is then tightened:
+// where its straightened path turns at corners between cells, the polygons under the sight line from the
+// corner at a wall before them (or the start) to the one after them (or the goal) replace that stretch, and
+// where the path still turns at such a corner, the corridor is taken round its other side. The straightened
+// path then turns only at walls. The pathfinder keeps its scratch arrays between searches, and the tables it
+// derives from a mesh (each polygon's edges with their ends and the polygons across) until the mesh's
+// revision changes; one instance serves one mesh at a time.
 #include <cstdint>
 #include <vector>
 
@@ -27,6 +30,10 @@ class NavPathfinder {
 
     // Polygons expanded by the last search (for tests and benchmarks).
     std::uint32_t LastExpanded() const { return expanded_; }
+    // Corner flips made by the last search (for tests and benchmarks). A search makes at most kMaxFlips; one
+    // that needs more keeps a corridor whose path may still turn at corners between cells.
+    std::uint32_t LastFlips() const { return flips_; }
+    static constexpr std::uint32_t kMaxFlips = 64;
 
   private:
     void Shorten(const NavMesh& mesh, const NavPoint& start, const NavPoint& goal,
@@ -37,8 +44,10 @@ class NavPathfinder {
                          std::vector<std::uint32_t>& corridor);
     // Takes the corridor round the other side of corner c of the straightened path (in corners_) when that
     // corner is between cells; false when it is at a wall or cannot be gone round.
-    bool FlipAt(const NavMesh& mesh, std::size_t c, const NavPoint& goal,
+    bool FlipAt(const NavMesh& mesh, std::size_t c, Vec3 start, const NavPoint& goal,
                 std::vector<std::uint32_t>& corridor);
+    // The sine of the smallest turn a corner is flipped for.
+    static constexpr float kStraightOn = 1e-4f;
     NavPortal PortalOrGoal(const NavMesh& mesh, std::uint32_t from, std::uint32_t to, Vec3 goal) const;
 
     // Works out the tables below for `mesh` unless they are those of its revision already.
@@ -59,24 +68,22 @@ class NavPathfinder {
         std::uint32_t mark = 0;
         std::uint32_t entry = kNoPolygon;  // the link it was entered through; kNoPolygon for the start
         std::uint64_t key = 0;             // its key in the open list while open (read without the heap)
+        Vec3 point{0.0f};                  // where the walk crosses into it
     };
-    // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e]; its midpoint is where a walk
-    // crossing it is counted.
+    // Edge e of polygon p as the search sees it: links_[linkStart_[p] + e], its ends as a walker leaving
+    // through it sees them (the right one, and the way from there to the left one) and the polygon across.
     struct Link {
-        Vec3 mid{0.0f};
+        Vec3 right{0.0f};
+        Vec3 span{0.0f};
+        float inverseSpanSq = 0.0f;  // 1 / |span|² in (x, z); 0 for an edge of no length
         std::uint32_t to = kNoPolygon;
     };
+    // The point of `edge` where a walk from `from` towards `goal` crosses it.
+    static Vec3 CrossingPoint(const Link& edge, Vec3 from, Vec3 goal);
     std::uint64_t revision_ = 0;  // of the mesh the tables were made for; 0 before any
     std::vector<std::uint32_t> linkStart_;
     std::vector<Link> links_;
     std::vector<std::uint32_t> linkVertex_;  // per link, the vertex its edge starts at (corner e)
-    // Per link into a polygon, where its row of `steps_` starts (kNoRow until a search needs it): the
-    // distances from the link's midpoint to the midpoints of the polygon's own links, the cost of each step
-    // on from there.
-    static constexpr std::uint32_t kNoRow = 0xffffffffu;
-    std::vector<std::uint32_t> stepRow_;
-    std::vector<float> steps_;
-    std::vector<float> startSteps_;
     std::vector<Node> nodes_;
     std::vector<std::uint64_t> open_;
     std::vector<std::uint32_t> slot_;
@@ -100,6 +107,7 @@ class NavPathfinder {
     std::size_t kept_ = 0;  // corridor polygons before this index were left as they were by the last flip
     std::uint32_t search_ = 0;
     std::uint32_t expanded_ = 0;
+    std::uint32_t flips_ = 0;
 };
 
 }  // namespace engine

@@ -68,7 +68,7 @@ struct NavScene {
     }
 };
 
-constexpr std::uint64_t kPinnedCrowdHash = 11730199504452967486ull;
+constexpr std::uint64_t kPinnedCrowdHash = 1136499631078389199ull;
 
 // 20 × 8 flat-top cells, a wall of three holes across the middle and a few scattered ones.
 HexBoardShape CrowdBoard() {

@@ -28,6 +28,7 @@ struct Path {
     std::vector<std::uint32_t> corridor;
     std::vector<Vec3> corners;
     float length = 0.0f;
+    std::uint32_t flips = 0;
 };
 
 Path FindPath(const NavMesh& mesh, Vec3 from, Vec3 to, float clearance = 0.0f) {
@@ -36,6 +37,7 @@ Path FindPath(const NavMesh& mesh, Vec3 from, Vec3 to, float clearance = 0.0f) {
     const NavPoint goal = mesh.ClosestPoint(to, mesh.GetPolygon(start.polygon).island);
     engine::NavPathfinder finder;
     path.found = finder.FindCorridor(mesh, start, goal, path.corridor);
+    path.flips = finder.LastFlips();
     if (path.found) {
         engine::StraightenCorridor(mesh, start.position, goal.position, path.corridor.data(),
                                    path.corridor.size(), clearance, 64, path.corners);
@@ -162,29 +164,42 @@ TEST(NavPath, EndsAtTheNearestReachablePoint) {
 }
 
 // On a grid of equal cells many corridors cost the same; whichever A* settles on, the straightened path may
-// only turn where it passes a wall (a hole's or the rim's corner), never at a corner between cells.
+// only turn where it passes a wall (a hole's or the rim's corner), never at a corner between cells. The
+// funnel also lists corners the path goes straight on through (cell corners on its line); those are no turn.
+// The corner flips that take a corridor round such corners must settle well within their budget: one that
+// runs out of flips may leave a path that still turns between cells.
 TEST(NavPath, TurnsOnlyAtWalls) {
-    const HexBoardShape shape = GeneratedBoard(300);
-    const NavMesh mesh = BuildBoard(shape);
-    std::uint32_t seed = 99;
-    auto pick = [&] {
-        seed = seed * 1664525u + 1013904223u;
-        return (seed >> 8) % mesh.PolygonCount();
-    };
-    for (int i = 0; i < 150; ++i) {
-        const Vec3 from = mesh.GetPolygon(pick()).centre;
-        const Vec3 to = mesh.GetPolygon(pick()).centre;
-        const Path path = FindPath(mesh, from, to);
-        ASSERT_TRUE(path.found);
-        for (std::size_t c = 0; c + 1 < path.corners.size(); ++c) {
-            bool atWall = false;
-            for (std::uint32_t v = 0; v < mesh.VertexCount() && !atWall; ++v) {
-                atWall = mesh.IsBoundaryVertex(v) && glm::length(mesh.Vertex(v) - path.corners[c]) < 1e-4f;
+    for (const int cells : {300, 2000}) {
+        SCOPED_TRACE(cells);
+        const HexBoardShape shape = GeneratedBoard(cells);
+        const NavMesh mesh = BuildBoard(shape);
+        std::uint32_t seed = 99;
+        auto pick = [&] {
+            seed = seed * 1664525u + 1013904223u;
+            return (seed >> 8) % mesh.PolygonCount();
+        };
+        for (int i = 0; i < 150; ++i) {
+            const Vec3 from = mesh.GetPolygon(pick()).centre;
+            const Vec3 to = mesh.GetPolygon(pick()).centre;
+            const Path path = FindPath(mesh, from, to);
+            ASSERT_TRUE(path.found);
+            EXPECT_LT(path.flips, engine::NavPathfinder::kMaxFlips) << "path " << i;
+            for (std::size_t c = 0; c + 1 < path.corners.size(); ++c) {
+                const Vec3 in = glm::normalize(path.corners[c] - (c == 0 ? from : path.corners[c - 1]));
+                const Vec3 out = glm::normalize(path.corners[c + 1] - path.corners[c]);
+                if (std::fabs(in.x * out.z - in.z * out.x) < 1e-4f && glm::dot(in, out) > 0.0f) {
+                    continue;
+                }
+                bool atWall = false;
+                for (std::uint32_t v = 0; v < mesh.VertexCount() && !atWall; ++v) {
+                    atWall =
+                        mesh.IsBoundaryVertex(v) && glm::length(mesh.Vertex(v) - path.corners[c]) < 1e-4f;
+                }
+                EXPECT_TRUE(atWall) << "path " << i << " turns at " << path.corners[c].x << ", "
+                                    << path.corners[c].z;
             }
-            EXPECT_TRUE(atWall) << "path " << i << " turns at " << path.corners[c].x << ", "
-                                << path.corners[c].z;
+            ExpectOnSurface(mesh, from, path.corners);
         }
-        ExpectOnSurface(mesh, from, path.corners);
     }
 }
 
@@ -266,8 +281,8 @@ TEST(NavPath, CorridorsMatchTheirPinnedHashes) {
         std::uint64_t hash;
     };
     const Case cases[] = {
-        {"2,000 cells, flat-top", GeneratedBoard(2000), 15859246960844039138ull},
-        {"400 cells 3 apart, pointy-top", GeneratedBoard(400, 3.0f, true), 11258749352430225238ull},
+        {"2,000 cells, flat-top", GeneratedBoard(2000), 3947432378111304710ull},
+        {"400 cells 3 apart, pointy-top", GeneratedBoard(400, 3.0f, true), 10469631787112666810ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
