@@ -113,6 +113,10 @@ constexpr std::uint32_t Component::HooksOf() {
         hooks |= kHookOnMouseDown;
     if constexpr (!std::is_same_v<decltype(&T::OnMouseEnter), decltype(&Component::OnMouseEnter)>)
         hooks |= kHookOnMouseEnter;
+    if constexpr (!std::is_same_v<decltype(&T::OnAttach), decltype(&Component::OnAttach)>)
+        hooks |= kHookOnAttach;
+    if constexpr (!std::is_same_v<decltype(&T::OnDetach), decltype(&Component::OnDetach)>)
+        hooks |= kHookOnDetach;
     return hooks;
 }
 

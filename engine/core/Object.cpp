@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "engine/core/IdTable.h"
+#include "engine/core/ObjectMemory.h"
 
 namespace engine {
 
@@ -67,6 +68,22 @@ Object::Object() : id_(g_nextId++), slot_(TakeSlot(id_, this)) {
 
 Object::~Object() {
     MarkDead();
+}
+
+void* Object::operator new(std::size_t size) {
+    return detail::AllocateObject(size);
+}
+
+void Object::operator delete(void* memory, std::size_t size) noexcept {
+    detail::FreeObject(memory, size);
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Object::operator delete(void* memory, std::size_t /*size*/, std::align_val_t alignment) noexcept {
+    ::operator delete(memory, alignment);
 }
 
 void Object::Describe(Fields& /*fields*/) {}

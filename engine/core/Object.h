@@ -4,6 +4,7 @@
 // in Describe.
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 
 #include "engine/core/TypeInfo.h"
@@ -24,6 +25,13 @@ class Object {
 
     static const TypeInfo& StaticType();
     virtual const TypeInfo& GetType() const { return StaticType(); }
+
+    // Every object class lives in the object memory (ObjectMemory.h); the deleting destructor passes the
+    // size of the most derived class. Over-aligned classes take the general heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size) noexcept;
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept;
 
     // Lists the designer fields of this class, chaining to its base class first.
     virtual void Describe(Fields& fields);

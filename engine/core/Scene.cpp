@@ -375,8 +375,9 @@ void Scene::DestroyImmediate(Object* object) {
     if (object == nullptr || !object->IsAlive()) {
         return;
     }
-    if (auto* go = dynamic_cast<GameObject*>(object)) {
-        KillTree(go);
+    // GameObject is final: its type record names it exactly, without walking the class tree.
+    if (&object->GetType() == &GameObject::StaticType()) {
+        KillTree(static_cast<GameObject*>(object));
     } else if (auto* c = dynamic_cast<Component*>(object)) {
         if (c == c->gameObject()->transform()) {
             throw std::invalid_argument("Destroy: a Transform cannot be removed from '" +
@@ -392,28 +393,37 @@ void Scene::KillTree(GameObject* root) {
     if (root->dying_) {
         return;
     }
-    std::vector<GameObject*> nodes;
-    root->Walk([&](GameObject* go) {
+    // The subtree goes into the shared list after whatever an outer KillTree (whose OnDestroy hook destroyed
+    // this tree) still holds there, and leaves it again at the end: no list allocated per destroyed object.
+    const std::size_t first = killing_.size();
+    root->Walk([this](GameObject* go) {
         if (go->dying_ || !go->IsAlive()) {
             return false;
         }
         go->dying_ = true;
-        nodes.push_back(go);
+        killing_.push_back(go);
         return true;
     });
-    // OnDestroy first, for the whole subtree, while every sibling component is still reachable.
-    for (GameObject* go : nodes) {
+    const std::size_t end = killing_.size();
+    // OnDestroy first, for the whole subtree, while every sibling component is still reachable. Index loops:
+    // the hooks may destroy more, which appends to the list.
+    for (std::size_t n = first; n < end; ++n) {
+        GameObject* go = killing_[n];
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->IsAlive() && c->awoken_) {
+            if (c->IsAlive() && c->awoken_ && (c->GetType().hooks & kHookOnDestroy) != 0) {
                 Teardown(c, &Component::OnDestroy, "OnDestroy");
             }
         }
     }
-    for (GameObject* go : nodes) {
+    std::uint32_t hooks = 0;
+    for (std::size_t n = first; n < end; ++n) {
+        GameObject* go = killing_[n];
         for (auto& c : go->components_) {
+            const std::uint32_t classHooks = c->GetType().hooks;
+            hooks |= classHooks;
             if (c->IsAlive()) {
-                if (c->attached_) {
+                if (c->attached_ && (classHooks & kHookOnDetach) != 0) {
                     Teardown(c.get(), &Component::OnDetach, "OnDetach");
                 }
                 c->MarkDead();
@@ -422,8 +432,10 @@ void Scene::KillTree(GameObject* root) {
         go->transformWatchers_.clear();
         go->MarkDead();
     }
+    killing_.resize(first);
     if (sweepDepth_ > 0 && root->parent_ == nullptr) {
         ++deadRootsInPlace_;
+        sweptHooks_ |= hooks;
         return;  // leaves the roots in one sweep
     }
     graveyard_.push_back(Detach(root));
@@ -434,8 +446,8 @@ void Scene::SweepDeadRoots() {
         return;
     }
     deadRootsInPlace_ = 0;
-    // Compacts in place, keeping the order of the live roots.
-    std::uint32_t hooks = 0;
+    // Compacts in place, keeping the order of the live roots. The hooks of the dead subtrees were gathered
+    // as they died.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < roots_.size(); ++i) {
         if (roots_[i]->IsAlive()) {
@@ -444,12 +456,12 @@ void Scene::SweepDeadRoots() {
             }
             ++kept;
         } else {
-            hooks |= SubtreeHooks(*roots_[i]);
             graveyard_.push_back(std::move(roots_[i]));
         }
     }
     roots_.resize(kept);
-    TouchHooks(hooks);
+    TouchHooks(sweptHooks_);
+    sweptHooks_ = 0;
     ++structureVersion_;
 }
 

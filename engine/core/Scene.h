@@ -152,6 +152,10 @@ class Scene {
     };
     int sweepDepth_ = 0;
     std::size_t deadRootsInPlace_ = 0;
+    // Hooks of the component classes in the dead roots awaiting the sweep.
+    std::uint32_t sweptHooks_ = 0;
+    // The objects of the subtrees being killed now (KillTree may nest through OnDestroy hooks).
+    std::vector<GameObject*> killing_;
     // Position in roots_ of the live root with sibling index `index` (roots_.size() past the last).
     std::size_t RootSlot(int index) const;
     int RootIndexOf(const GameObject* root) const;

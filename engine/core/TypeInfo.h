@@ -26,6 +26,9 @@ enum HookBits : std::uint32_t {
     kHookOnApplicationQuit = 1u << 6,
     kHookOnMouseDown = 1u << 7,
     kHookOnMouseEnter = 1u << 8,
+    // The engine-internal pair: a class without them is not called as it joins or leaves the scene.
+    kHookOnAttach = 1u << 9,
+    kHookOnDetach = 1u << 10,
 };
 
 struct TypeInfo {

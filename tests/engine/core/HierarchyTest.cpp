@@ -54,6 +54,40 @@ class DestroyProbe : public engine::Component {
 };
 ENGINE_REGISTER(DestroyProbe)
 
+// Logs its teardown hooks; OnDestroy may destroy another object at once.
+std::vector<std::string>& TeardownLog() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+class ChainDestroyer : public engine::Component {
+    ENGINE_OBJECT(ChainDestroyer, engine::Component)
+
+  public:
+    engine::GameObject* alsoDestroy = nullptr;
+    void OnDestroy() override {
+        TeardownLog().push_back("OnDestroy " + gameObject()->Name());
+        if (alsoDestroy != nullptr) {
+            GetScene()->DestroyImmediate(alsoDestroy);
+        }
+    }
+};
+ENGINE_REGISTER(ChainDestroyer)
+
+// Overrides nothing itself: its OnDestroy is its base's.
+class InheritedDestroyer : public ChainDestroyer {
+    ENGINE_OBJECT(InheritedDestroyer, ChainDestroyer)
+};
+ENGINE_REGISTER(InheritedDestroyer)
+
+class DetachLogger : public engine::Component {
+    ENGINE_OBJECT(DetachLogger, engine::Component)
+
+  public:
+    void OnDetach() override { TeardownLog().push_back("OnDetach " + gameObject()->Name()); }
+};
+ENGINE_REGISTER(DetachLogger)
+
 class TransformWatcher : public engine::Component {
     ENGINE_OBJECT(TransformWatcher, engine::Component)
 
@@ -227,6 +261,39 @@ TEST(Hierarchy, RootsDestroyedInOneFrameLeaveTogetherAndHooksSeeOnlyTheLiveOnes)
     }
     EXPECT_EQ(names, (std::vector<std::string>{"r0", "r2", "r5", "r4"}));
     EXPECT_EQ(r[4]->transform()->GetSiblingIndex(), 3);
+    scene.CollectGarbage();
+}
+
+// The end-of-frame destroys kill a root whose OnDestroy kills another root at once, whose own OnDestroy (an
+// inherited one) asks for the first again: every hook runs once, in order, and both whole trees die.
+TEST(Hierarchy, AnOnDestroyThatDestroysMoreKillsEveryTreeOnce) {
+    Scene scene;
+    TeardownLog().clear();
+    GameObject* a = scene.CreateGameObject("a");
+    GameObject* a1 = scene.CreateGameObject("a1", a->transform());
+    GameObject* a2 = scene.CreateGameObject("a2", a->transform());
+    GameObject* b = scene.CreateGameObject("b");
+    GameObject* b1 = scene.CreateGameObject("b1", b->transform());
+    GameObject* b2 = scene.CreateGameObject("b2", b1->transform());
+    GameObject* keep = scene.CreateGameObject("keep");
+    a1->AddComponent<ChainDestroyer>()->alsoDestroy = b;
+    a2->AddComponent<DetachLogger>();
+    b1->AddComponent<InheritedDestroyer>()->alsoDestroy = a;
+    b2->AddComponent<DetachLogger>();
+    const std::vector<GameObject*> doomed{a, a1, a2, b, b1, b2};
+
+    scene.Destroy(a);
+    scene.ProcessPendingDestroys();
+    EXPECT_EQ(TeardownLog(),
+              (std::vector<std::string>{"OnDestroy a1", "OnDestroy b1", "OnDetach b2", "OnDetach a2"}));
+    for (GameObject* go : doomed) {
+        EXPECT_FALSE(go->IsAlive()) << go->Name();
+        for (const auto& c : go->Components()) {
+            EXPECT_FALSE(c->IsAlive()) << go->Name() << " " << c->GetType().name;
+        }
+    }
+    ASSERT_EQ(scene.Roots().size(), 1u);
+    EXPECT_EQ(scene.Roots()[0].get(), keep);
     scene.CollectGarbage();
 }
 
