@@ -3,53 +3,54 @@
 #include <vector>
 
 #include "engine/core/Fields.h"
-#include "engine/core/IdTable.h"
+#include "engine/core/IdIndex.h"
 #include "engine/core/ObjectMemory.h"
 
 namespace engine {
 
-namespace {
-// Live objects by id. Never freed, like the slot table below: objects owned by other statics leave it after
-// this file's statics would have died.
-IdTable<Object>& LiveObjects() {
-    static auto* live = new IdTable<Object>();
-    return *live;
-}
-std::uint64_t g_nextId = 1;
+namespace detail {
+LiveEntry* g_liveEntries = nullptr;
+std::uint32_t g_liveEntryCount = 0;
+}  // namespace detail
 
-struct SlotEntry {
-    std::uint64_t id = 0;  // 0 while the slot is free
-    Object* object = nullptr;
-};
-// Never freed: objects owned by other statics die after this file's statics would, and still leave the table.
-std::vector<SlotEntry>& Slots() {
-    static auto* slots = new std::vector<SlotEntry>();
-    return *slots;
+namespace {
+std::uint64_t g_nextId = 1;
+std::size_t g_liveCount = 0;
+
+// Never freed, like the index below: objects owned by other statics die after this file's statics would,
+// and still leave the table.
+std::vector<detail::LiveEntry>& Entries() {
+    static auto* entries = new std::vector<detail::LiveEntry>();
+    return *entries;
 }
-std::vector<std::uint32_t>& FreeSlots() {
+std::vector<std::uint32_t>& FreeEntries() {
     static auto* free = new std::vector<std::uint32_t>();
     return *free;
 }
-std::uint32_t TakeSlot(std::uint64_t id, Object* object) {
+// The table entry of each live object, by id.
+IdIndex& EntryOfId() {
+    static auto* index = new IdIndex();
+    return *index;
+}
+
+std::uint32_t TakeEntry(std::uint64_t id, Object* object) {
+    std::vector<detail::LiveEntry>& entries = Entries();
     std::uint32_t slot;
-    if (!FreeSlots().empty()) {
-        slot = FreeSlots().back();
-        FreeSlots().pop_back();
+    if (!FreeEntries().empty()) {
+        slot = FreeEntries().back();
+        FreeEntries().pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(Slots().size());
-        Slots().emplace_back();
+        slot = static_cast<std::uint32_t>(entries.size());
+        entries.emplace_back();
+        detail::g_liveEntries = entries.data();
+        detail::g_liveEntryCount = static_cast<std::uint32_t>(entries.size());
     }
-    Slots()[slot] = SlotEntry{id, object};
+    entries[slot] = detail::LiveEntry{id, object};
+    EntryOfId().Set(id, slot);
+    ++g_liveCount;
     return slot;
 }
 }  // namespace
-
-namespace detail {
-Object* LiveObjectAt(std::uint32_t slot, std::uint64_t id) {
-    const std::vector<SlotEntry>& slots = Slots();
-    return slot < slots.size() && slots[slot].id == id ? slots[slot].object : nullptr;
-}
-}  // namespace detail
 
 const TypeInfo& Object::StaticType() {
     static const TypeInfo info = detail::MakeTypeInfo<Object>("Object", 0);
@@ -62,9 +63,7 @@ namespace {
 }();
 }  // namespace
 
-Object::Object() : id_(g_nextId++), slot_(TakeSlot(id_, this)) {
-    LiveObjects().Insert(id_, this);
-}
+Object::Object() : id_(g_nextId++), slot_(TakeEntry(id_, this)) {}
 
 Object::~Object() {
     MarkDead();
@@ -89,19 +88,24 @@ void Object::operator delete(void* memory, std::size_t /*size*/, std::align_val_
 void Object::Describe(Fields& /*fields*/) {}
 
 std::size_t Object::LiveCount() {
-    return LiveObjects().Size();
+    return g_liveCount;
 }
 
 Object* Object::FindById(std::uint64_t id) {
-    return LiveObjects().Find(id);
+    if (id == 0) {
+        return nullptr;
+    }
+    const std::uint32_t slot = EntryOfId().Find(id);
+    return slot == IdIndex::kNone ? nullptr : detail::LiveObjectAt(slot, id);
 }
 
 void Object::MarkDead() {
     if (alive_) {
         alive_ = false;
-        LiveObjects().Erase(id_);
-        Slots()[slot_] = SlotEntry{};
-        FreeSlots().push_back(slot_);
+        EntryOfId().Forget(id_);
+        Entries()[slot_] = detail::LiveEntry{};
+        FreeEntries().push_back(slot_);
+        --g_liveCount;
     }
 }
 

@@ -66,9 +66,19 @@ class Object {
 };
 
 namespace detail {
-// The object in live-object table entry `slot` if it is still the one with `id`, else null. Constant time: a
-// WeakRef is read every frame for every cell and unit, so it must not cost a hash lookup.
-Object* LiveObjectAt(std::uint32_t slot, std::uint64_t id);
+struct LiveEntry {
+    std::uint64_t id = 0;  // 0 while the entry is free
+    Object* object = nullptr;
+};
+// The live-object table (Object.cpp keeps it; these follow it as it grows). Read inline: a WeakRef is read
+// every frame for every cell and unit.
+extern LiveEntry* g_liveEntries;
+extern std::uint32_t g_liveEntryCount;
+
+// The object in live-object table entry `slot` if it is still the one with `id`, else null.
+inline Object* LiveObjectAt(std::uint32_t slot, std::uint64_t id) {
+    return slot < g_liveEntryCount && g_liveEntries[slot].id == id ? g_liveEntries[slot].object : nullptr;
+}
 }  // namespace detail
 
 // A reference that survives the referenced object: Get() returns null once it was destroyed, at any later
