@@ -40,7 +40,7 @@ float Distance(Vec3 a, Vec3 b) {
 // Where the straight line from `from` to `goal` crosses the edge's line (from `goal` mirrored onto the far
 // side when both lie on one side), kept to the edge: of all its points, the one that makes the walk from
 // `from` through the edge to `goal` shortest.
-Vec3 NavPathfinder::CrossingPoint(const Link& edge, Vec3 from, Vec3 goal) {
+inline Vec3 NavPathfinder::CrossingPoint(const Link& edge, Vec3 from, Vec3 goal) {
     const Vec2 r = nav::Flat(edge.right);
     const Vec2 span = nav::Flat(edge.span);
     const Vec2 f = nav::Flat(from) - r;
