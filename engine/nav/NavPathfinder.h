@@ -4,14 +4,14 @@
 // the length of the walk through those points and the heuristic the straight distance from there to the
 // goal. On open ground the walk counted is the straight line itself, so the search keeps to it instead of
 // spreading over the many zigzags through edge midpoints that cost about the same on a grid of equal cells,
-// and the corridor it finds passes each hole on the side the shorter path does. The open list is ordered by
-// (estimate, polygon index), so equal estimates always resolve the same way. The corridor is then tightened:
-// where its straightened path turns at corners between cells, the polygons under the sight line from the
-// corner at a wall before them (or the start) to the one after them (or the goal) replace that stretch, and
-// where the path still turns at such a corner, the corridor is taken round its other side. The straightened
-// path then turns only at walls. The pathfinder keeps its scratch arrays between searches, and the tables it
-// derives from a mesh (each polygon's edges with their ends and the polygons across) until the mesh's
-// revision changes; one instance serves one mesh at a time.
+// and the corridor it finds mostly passes each hole on the side the shortest path does. The open list is
+// ordered by (estimate, polygon index), so equal estimates always resolve the same way. The corridor is then
+// tightened: where its straightened path turns at corners between cells, the polygons under the sight line
+// from the corner at a wall before them (or the start) to the one after them (or the goal) replace that
+// stretch, and where the path still turns at such a corner, the corridor is taken round its other side. The
+// straightened path then turns only at walls. The pathfinder keeps its scratch arrays between searches, and
+// the tables it derives from a mesh (each polygon's edges with their ends and the polygons across) until the
+// mesh's revision changes; one instance serves one mesh at a time.
 #include <cstdint>
 #include <vector>
 
