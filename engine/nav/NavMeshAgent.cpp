@@ -76,6 +76,7 @@ std::vector<Vec3> NavMeshAgent::PathCorners() const {
 }
 
 void NavMeshAgent::OnAttach() {
+    transform_ = transform();
     world_ = &NavWorld::For(*GetScene());
     world_->AddAgent(this);
 }

@@ -68,6 +68,8 @@ class NavMeshAgent : public Component {
   private:
     friend class NavWorld;
     NavWorld* world_ = nullptr;
+    // Its object's transform, kept so that the crowd step does not read the object to find it.
+    Transform* transform_ = nullptr;
     NavPoint location_;
     Vec3 written_{0.0f};    // last position written to the transform
     Vec3 velocity_{0.0f};   // reported: movement of the last step

@@ -40,6 +40,11 @@ constexpr float kR = 0.70710678f;
 const Vec2 kTieDirections[8] = {Vec2(1, 0),  Vec2(kR, kR),   Vec2(0, 1),  Vec2(-kR, kR),
                                 Vec2(-1, 0), Vec2(-kR, -kR), Vec2(0, -1), Vec2(kR, -kR)};
 
+// Two agents on one point are rare: out of line, so the loops branch past it instead of working it out for
+// every neighbour and throwing it away.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline, cold))
+#endif
 Vec2 TieDirection(std::uint32_t self, std::uint32_t other) {
     const std::uint32_t lo = std::min(self, other);
     const std::uint32_t hi = std::max(self, other);
@@ -337,7 +342,7 @@ void NavWorld::Place(NavMeshAgent& agent, Vec3 position, bool spawn) {
     agent.placed_ = true;
     agent.meshVersion_ = meshVersion_;
     agent.steering_ = Vec2(0.0f);
-    Transform* t = agent.transform();
+    Transform* t = agent.transform_;
     t->SetPosition(at.position);
     agent.written_ = t->Position();
 }
@@ -346,7 +351,7 @@ void NavWorld::Sync(NavMeshAgent& agent) {
     if (!mesh_) {
         return;
     }
-    const Vec3 now = agent.transform()->Position();
+    const Vec3 now = agent.transform_->Position();
     bool replan = agent.pendingPlan_;
     if (!agent.placed_) {
         Place(agent, now, !agent.spawned_);
@@ -478,7 +483,7 @@ void NavWorld::Step(float dt) {
         if (active_.size() < agents_.size()) {
             active_.resize(agents_.size(), 0);
         }
-        PrefetchAhead(i);
+        PrefetchAhead(i, true);
         NavMeshAgent* a = agents_[i];
         if (a != nullptr && a->IsActiveAndEnabled()) {
             active_[i] = 1;
@@ -498,7 +503,7 @@ void NavWorld::Step(float dt) {
     }
     // Agents a watcher adds while positions are written are written from the next step on.
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        PrefetchAhead(i);
+        PrefetchAhead(i, false);
         NavMeshAgent* a = agents_[i];
         if (a != nullptr && active_[i] != 0 && a->placed_ && a->IsAlive()) {
             WriteTransform(*a, dt);
@@ -516,28 +521,24 @@ void NavWorld::Step(float dt) {
     }
 }
 
-void NavWorld::PrefetchAhead(std::size_t i) const {
-    // Three loads deep: the agent, then its object, then its transform, each asked for when the one before
-    // has had time to arrive.
-    if (i + 3 * kAhead < agents_.size()) {
-        PrefetchObject(agents_[i + 3 * kAhead]);
-    }
+void NavWorld::PrefetchAhead(std::size_t i, bool withObject) const {
+    // Two loads deep: the agent, then what it points to (its transform, and its object where the loop asks
+    // whether it is active), asked for when the agent has had time to arrive.
     if (i + 2 * kAhead < agents_.size()) {
-        if (const NavMeshAgent* a = agents_[i + 2 * kAhead]) {
-            PrefetchObject(a->gameObject());
-        }
+        PrefetchObject(agents_[i + 2 * kAhead]);
     }
     if (i + kAhead < agents_.size()) {
         if (const NavMeshAgent* a = agents_[i + kAhead]) {
-            if (const GameObject* go = a->gameObject()) {
-                PrefetchObject(go->transform());
+            if (withObject) {
+                PrefetchObject(a->gameObject());
             }
+            PrefetchObject(a->transform_);
         }
     }
 }
 
 void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
-    Transform* t = agent.transform();
+    Transform* t = agent.transform_;
     const Vec3 p = agent.location_.position;
     if (!(p == agent.written_)) {
         t->SetPosition(p);
@@ -581,16 +582,19 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
         next = face * turnCos_ + left * (sign * turnSin_);
     }
     // Turning leaves the position as it is, so `written_` stays true.
-    t->SetRotation(LookRotation(Vec3(next.x, 0.0f, next.y)));
+    t->SetRotation(nav::LookRotationFlat(next.x, next.y));
 }
 
 void NavWorld::Simulate(float h) {
     const NavMesh& mesh = *mesh_;
-    sims_.clear();
+    walkers_.clear();
     gridPositions_.clear();
     gridRadii_.clear();
     float maxRadius = 0.0f;
     for (std::size_t slot = 0; slot < active_.size(); ++slot) {
+        if (slot + kAhead < active_.size()) {
+            PrefetchObject(agents_[slot + kAhead]);
+        }
         NavMeshAgent* a = agents_[slot];
         if (a == nullptr || active_[slot] == 0 || !a->placed_ || a->meshVersion_ != meshVersion_ ||
             !a->IsAlive()) {
@@ -599,12 +603,31 @@ void NavWorld::Simulate(float h) {
         const float r = std::isfinite(a->radius) ? std::max(a->radius, 0.0f) : 0.0f;
         maxRadius = std::max(maxRadius, r);
         const Vec2 p = Flat(a->location_.position);
-        sims_.push_back(
-            Sim{a, p, r, a->portals_.data() + a->corridorFirst_, a->corridor_.data() + a->corridorFirst_});
+        Walker w;
+        w.agent = a;
+        w.location = a->location_.position;
+        w.pathEnd = a->pathEnd_;
+        w.speed = std::isfinite(a->speed) ? std::max(a->speed, 0.0f) : 0.0f;
+        w.accel = std::isfinite(a->acceleration) ? std::max(a->acceleration, 0.0f) : 0.0f;
+        w.stop = std::isfinite(a->stoppingDistance) ? std::max(a->stoppingDistance, 0.0f) : 0.0f;
+        w.steering = a->steering_;
+        w.follows = a->hasPath_ && !a->corridor_.empty();
+        w.passing = a->stall_.Passing();
+        w.arrived = false;
+        w.portals = nullptr;
+        w.portalCount = 0;
+        if (w.follows) {
+            if (a->portalRadius_ != a->radius) {
+                RebuildPortals(*a);
+            }
+            w.portals = a->portals_.data() + a->corridorFirst_;
+            w.portalCount = static_cast<std::uint32_t>(a->portals_.size() - a->corridorFirst_);
+        }
+        walkers_.push_back(w);
         gridPositions_.push_back(p);
         gridRadii_.push_back(r);
     }
-    const std::size_t n = sims_.size();
+    const std::size_t n = walkers_.size();
     if (n == 0) {
         return;
     }
@@ -646,49 +669,43 @@ void NavWorld::Simulate(float h) {
 
     // Steering: follow the path, keep apart, change velocity within the acceleration.
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) {
-            PrefetchObject(sims_[i + 2 * kAhead].agent);
-        }
         if (i + kAhead < n) {
-            Prefetch(sims_[i + kAhead].portals);
+            Prefetch(walkers_[i + kAhead].portals);
         }
-        Sim& s = sims_[i];
-        NavMeshAgent& a = *s.agent;
-        const float speed = std::isfinite(a.speed) ? std::max(a.speed, 0.0f) : 0.0f;
-        const float accel = std::isfinite(a.acceleration) ? std::max(a.acceleration, 0.0f) : 0.0f;
+        Walker& w = walkers_[i];
+        const Vec2 position = gridPositions_[i];
+        const float radius = gridRadii_[i];
+        const float speed = w.speed;
+        const float accel = w.accel;
         Vec2 desired(0.0f);
-        if (a.hasPath_ && !a.corridor_.empty()) {
-            if (a.portalRadius_ != a.radius) {
-                RebuildPortals(a);
-            }
-            const std::size_t portals = a.portals_.size() - a.corridorFirst_;
-            const NavPortal* rest = a.portals_.data() + a.corridorFirst_;
+        if (w.follows) {
+            const std::size_t portals = w.portalCount;
+            const NavPortal* rest = w.portals;
             Vec3 corner;
             bool isEnd = false;
-            if (!SteeringCorner(a.location_.position, a.pathEnd_, rest, portals, corner, isEnd)) {
-                const bool reachesEnd =
-                    StraightenPortals(a.location_.position, a.pathEnd_, rest, portals, 2, corners_);
+            if (!SteeringCorner(w.location, w.pathEnd, rest, portals, corner, isEnd)) {
+                const bool reachesEnd = StraightenPortals(w.location, w.pathEnd, rest, portals, 2, corners_);
                 std::size_t idx = 0;
                 if (corners_.size() > 1 &&
-                    LengthSq2(Flat(corners_[0]) - s.position) < kCornerEpsilon * kCornerEpsilon) {
+                    LengthSq2(Flat(corners_[0]) - position) < kCornerEpsilon * kCornerEpsilon) {
                     idx = 1;
                 }
                 isEnd = reachesEnd && idx + 1 == corners_.size();
                 corner = corners_[idx];
             }
-            const Vec2 to = Flat(corner) - s.position;
+            const Vec2 to = Flat(corner) - position;
             const float dist = std::sqrt(LengthSq2(to));
-            const float stop = std::isfinite(a.stoppingDistance) ? std::max(a.stoppingDistance, 0.0f) : 0.0f;
+            const float stop = w.stop;
             if (isEnd && dist <= std::max(stop, kArrivalEpsilon)) {
                 // Arrived: stand still rather than coast past the end.
-                a.hasPath_ = false;
-                a.steering_ = Vec2(0.0f);
+                w.arrived = true;
+                w.steering = Vec2(0.0f);
             } else if (dist > 0.0f) {
                 float want = speed;
                 if (isEnd) {
                     // Brake for the end so the agent stops there instead of circling it.
                     const float brake =
-                        std::max(s.radius, accel > 0.0f ? speed * speed / (2.0f * accel) : 0.0f);
+                        std::max(radius, accel > 0.0f ? speed * speed / (2.0f * accel) : 0.0f);
                     const float left = std::max(dist - stop, 0.0f);
                     if (brake > 0.0f) {
                         want = speed * std::min(1.0f, left / brake);
@@ -699,7 +716,7 @@ void NavWorld::Simulate(float h) {
             }
         }
         // An agent held where it stands walks through the others; they still keep apart from it.
-        if (a.stall_.Passing()) {
+        if (w.passing) {
             neighbourCount_[i] = 0;
         }
         // Separation from neighbours within range, stronger the closer they are.
@@ -707,23 +724,21 @@ void NavWorld::Simulate(float h) {
         const std::uint32_t* row = neighbours_.data() + static_cast<std::size_t>(i) * kMaxNeighbours;
         for (std::uint32_t k = 0; k < neighbourCount_[i]; ++k) {
             const std::uint32_t j = row[k];
-            const Vec2 d = s.position - gridPositions_[j];
-            const float range = (s.radius + gridRadii_[j]) * sepFactor;
-            const float dist2 = LengthSq2(d);
-            if (!(range > 0.0f) || dist2 >= range * range) {
-                continue;
-            }
-            const float dist = std::sqrt(dist2);
+            const Vec2 d = position - gridPositions_[j];
+            const float range = (radius + gridRadii_[j]) * sepFactor;
+            // The search kept only neighbours within range, by the same distance (its bits do not depend on
+            // which of the two is subtracted) and the same range, so none is out of range here.
+            const float dist = std::sqrt(LengthSq2(d));
             const Vec2 dir = dist > 1e-6f ? d / dist : TieDirection(i, j);
             push += dir * ((range - dist) / range);
         }
         desired += push * (speed * settings_.separationWeight);
         desired = ClampLength(desired, speed);
-        a.steering_ += ClampLength(desired - a.steering_, accel * h);
-        if (!std::isfinite(a.steering_.x) || !std::isfinite(a.steering_.y)) {
-            a.steering_ = Vec2(0.0f);
+        w.steering += ClampLength(desired - w.steering, accel * h);
+        if (!std::isfinite(w.steering.x) || !std::isfinite(w.steering.y)) {
+            w.steering = Vec2(0.0f);
         }
-        candidates_[i] = s.position + a.steering_ * h;
+        candidates_[i] = position + w.steering * h;
     }
 
     // Push overlapping agents apart (each takes half of the overlap), a few passes.
@@ -754,21 +769,24 @@ void NavWorld::Simulate(float h) {
 
     // Move on the surface and keep the corridor in step with the polygon reached.
     for (std::uint32_t i = 0; i < n; ++i) {
-        if (i + 2 * kAhead < n) {
-            PrefetchObject(sims_[i + 2 * kAhead].agent);
-        }
         if (i + kAhead < n) {
-            Prefetch(sims_[i + kAhead].corridor);
+            PrefetchObject(walkers_[i + kAhead].agent);
         }
-        NavMeshAgent& a = *sims_[i].agent;
+        const Walker& w = walkers_[i];
+        NavMeshAgent& a = *w.agent;
+        a.steering_ = w.steering;
+        if (w.arrived) {
+            a.hasPath_ = false;
+        }
         const Vec3 target(candidates_[i].x, a.location_.position.y, candidates_[i].y);
         a.location_ = mesh.MoveAlongSurface(a.location_, target);
         if (!a.hasPath_ || a.corridor_.empty()) {
             a.stall_.Restart();
             continue;
         }
-        a.stall_.Update(a.location_.position, a.pathEnd_, a.corridor_.size() - a.corridorFirst_,
-                        sims_[i].radius, h, settings_.stallTime, settings_.passDistance * sims_[i].radius);
+        const float radius = gridRadii_[i];
+        a.stall_.Update(a.location_.position, a.pathEnd_, a.corridor_.size() - a.corridorFirst_, radius, h,
+                        settings_.stallTime, settings_.passDistance * radius);
         const std::uint32_t p = a.location_.polygon;
         std::vector<std::uint32_t>& c = a.corridor_;
         std::uint32_t first = a.corridorFirst_;

@@ -102,7 +102,7 @@ class NavWorld {
     bool Plan(NavMeshAgent& agent);
     void RebuildPortals(NavMeshAgent& agent) const;
     void WriteTransform(NavMeshAgent& agent, float dt);
-    void PrefetchAhead(std::size_t i) const;
+    void PrefetchAhead(std::size_t i, bool withObject) const;
     float Remaining(const NavMeshAgent& agent, std::vector<Vec3>* corners) const;
     void Simulate(float h);
 
@@ -117,13 +117,21 @@ class NavWorld {
         Vec3 goalPosition;
         std::vector<std::uint32_t> corridor;
     };
-    struct Sim {
+    // What the steering of one substep reads and writes of an agent, gathered once so that the loops over
+    // the crowd read one compact array instead of every agent's component.
+    struct Walker {
         NavMeshAgent* agent;
-        Vec2 position;
-        float radius;
-        // Where the agent's portals and corridor start when the step began, to load them ahead.
-        const NavPortal* portals;
-        const std::uint32_t* corridor;
+        Vec3 location;
+        Vec3 pathEnd;
+        const NavPortal* portals;  // the rest of the corridor's portals
+        std::uint32_t portalCount;
+        float speed;
+        float accel;
+        float stop;
+        Vec2 steering;
+        bool follows;  // on a path with a corridor
+        bool passing;
+        bool arrived;  // arrived in this substep
     };
 
     Scene* scene_;
@@ -158,7 +166,7 @@ class NavWorld {
 
     // Step scratch.
     std::vector<std::uint8_t> active_;  // per agent slot: active and enabled when the step began
-    std::vector<Sim> sims_;
+    std::vector<Walker> walkers_;
     std::vector<Vec2> gridPositions_;
     std::vector<float> gridRadii_;
     std::vector<Vec2> candidates_;     // where each agent would move, pushed apart in passes

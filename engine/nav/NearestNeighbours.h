@@ -19,14 +19,48 @@ inline std::size_t NearestInIndexOrder(const std::uint32_t* distance, const std:
     // where an unsigned one needs its sign flipped first.
     const auto* d = reinterpret_cast<const std::int32_t*>(distance);
     const auto* ix = reinterpret_cast<const std::int32_t*>(index);
+    if (count <= 8 && count <= limit) {
+        // Most agents outside a jam have a handful (six round one in a packed column): a fixed sorting
+        // network over eight, the free places holding the largest index, costs less than counting ranks,
+        // whose loops have a fixed cost per candidate that dwarfs so few. Still no branch.
+        std::uint32_t v[8];
+        for (std::size_t k = 0; k < 8; ++k) {
+            v[k] = k < count ? index[k] : 0xFFFFFFFFu;
+        }
+        const auto order = [&v](int a, int b) {
+            const std::uint32_t lo = v[a] < v[b] ? v[a] : v[b];
+            const std::uint32_t hi = v[a] < v[b] ? v[b] : v[a];
+            v[a] = lo;
+            v[b] = hi;
+        };
+        order(0, 2), order(1, 3), order(4, 6), order(5, 7);
+        order(0, 4), order(1, 5), order(2, 6), order(3, 7);
+        order(0, 1), order(2, 3), order(4, 5), order(6, 7);
+        order(2, 4), order(3, 5);
+        order(1, 4), order(3, 6);
+        order(1, 2), order(3, 4), order(5, 6);
+        for (std::size_t k = 0; k < count; ++k) {
+            out[k] = v[k];
+        }
+        return count;
+    }
     if (count > limit) {
         std::size_t w = 0;
         for (std::size_t k = 0; k < count; ++k) {
             const std::int32_t dk = d[k];
-            const std::int32_t ik = ix[k];
+            // Nearer ones and as near ones (the candidate itself among them): two compares per candidate.
+            // Equal distances are rare (two agents exactly as far), and only then does the index decide.
             std::int32_t nearer = 0;
+            std::int32_t same = 0;
             for (std::size_t m = 0; m < count; ++m) {
-                nearer += static_cast<std::int32_t>((d[m] < dk) | ((d[m] == dk) & (ix[m] < ik)));
+                nearer += static_cast<std::int32_t>(d[m] < dk);
+                same += static_cast<std::int32_t>(d[m] == dk);
+            }
+            if (same > 1) {
+                const std::int32_t ik = ix[k];
+                for (std::size_t m = 0; m < count; ++m) {
+                    nearer += static_cast<std::int32_t>((d[m] == dk) & (ix[m] < ik));
+                }
             }
             // Exactly `limit` candidates have fewer than `limit` nearer ones; the others are written one past
             // them and overwritten.

@@ -11,8 +11,8 @@ namespace hexhold_test {
 namespace {
 
 // The pick must be the `limit` smallest (distance, index) pairs, listed by index, whatever order the
-// candidates come in: fewer candidates than the limit, exactly the limit, more, equal distances deciding by
-// index (a crowd on one point), and none.
+// candidates come in: up to eight that all fit (a shortcut of their own), fewer than the limit, exactly the
+// limit, more, equal distances deciding by index (a crowd on one point), and none.
 TEST(NearestNeighbours, KeepsTheNearestInIndexOrder) {
     struct Case {
         const char* name;
@@ -26,6 +26,13 @@ TEST(NearestNeighbours, KeepsTheNearestInIndexOrder) {
     };
     std::vector<Case> cases;
     cases.push_back(Case{"none", {}, 16});
+    cases.push_back(Case{"one", {{4, 9}}, 16});
+    cases.push_back(Case{
+        "eight, none left out", {{8, 12}, {3, 5}, {1, 90}, {4, 0}, {2, 33}, {9, 7}, {5, 8}, {7, 6}}, 16});
+    cases.push_back(Case{
+        "eight for seven places", {{8, 12}, {3, 5}, {1, 90}, {4, 0}, {2, 33}, {9, 7}, {5, 8}, {7, 6}}, 7});
+    cases.push_back(Case{"two for one place, as near, the lower index kept", {{6, 2}, {6, 1}}, 1});
+    cases.push_back(Case{"two for no place", {{6, 2}, {6, 1}}, 0});
     cases.push_back(Case{"fewer than the limit", {{50, 9}, {10, 3}, {30, 7}}, 16});
     cases.push_back(Case{"exactly the limit", {{5, 40}, {1, 2}, {3, 17}, {2, 8}}, 4});
     cases.push_back(Case{"ties decided by index", {{7, 30}, {7, 4}, {7, 12}, {7, 1}, {7, 25}, {3, 99}}, 3});
