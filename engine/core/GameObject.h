@@ -34,6 +34,8 @@ class GameObject final : public Object {
     void SetTag(std::string tag) { tag_ = std::move(tag); }
 
     GameObject* Parent() const { return parent_; }
+    // Whether a component asked to hear of this object's transform changing (Component::WatchTransform).
+    bool HasTransformWatchers() const { return !transformWatchers_.empty(); }
     const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
     // "A/B/C" below this object; null when there is none.
     GameObject* FindChild(std::string_view path) const;

@@ -43,7 +43,11 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b, float* tOut = nullptr) {
 // engine::LookRotation(forward) for a forward in the ground plane (y = 0) and the world's up, operation for
 // operation, so the bits are the same; inline, so that the compiler drops what the zeros and ones make exact
 // (a unit turning every frame asks for one of these per frame).
-inline Quat LookRotationFlat(float x, float z) {
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((always_inline))
+#endif
+inline Quat
+LookRotationFlat(float x, float z) {
     const Vec3 forward(x, 0.0f, z);
     const Vec3 up(0.0f, 1.0f, 0.0f);
     const float len = glm::length(forward);

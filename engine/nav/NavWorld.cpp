@@ -113,6 +113,17 @@ void PrefetchObject(const T* object) {
     }
 }
 
+// A root that no component watches: its world pose is its local one, and reading it builds nothing
+// (Transform::Position() then returns the local position, plus zero, without a matrix, when the pose is
+// finite). The crowd reads and writes such a pose directly, sparing the hierarchy's lookups.
+bool LocalPose(const GameObject* go, const Transform& t) {
+    if (go == nullptr || go->Parent() != nullptr || go->HasTransformWatchers()) {
+        return false;
+    }
+    const Quat q = t.LocalRotation();
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 Vec2 ClampLength(Vec2 v, float maxLength) {
     const float len2 = LengthSq2(v);
     if (len2 > maxLength * maxLength && len2 > 0.0f) {
@@ -351,14 +362,17 @@ void NavWorld::Sync(NavMeshAgent& agent) {
     if (!mesh_) {
         return;
     }
-    const Vec3 now = agent.transform_->Position();
+    Transform* t = agent.transform_;
     bool replan = agent.pendingPlan_;
     if (!agent.placed_) {
-        Place(agent, now, !agent.spawned_);
+        Place(agent, t->Position(), !agent.spawned_);
         replan = replan || agent.hasPath_;
-    } else if (agent.meshVersion_ != meshVersion_ || !(now == agent.written_)) {
-        // A new surface, or the object was moved from outside: continue from where the object is.
-        Place(agent, now, false);
+    } else if (agent.meshVersion_ != meshVersion_ ||
+               !(LocalPose(agent.gameObject(), *t) ? t->LocalPosition() == agent.written_
+                                                   : t->Position() == agent.written_)) {
+        // A new surface, or the object was moved from outside: continue from where the object is. (A local
+        // pose's position is Position() but for the sign of a zero, which == ignores.)
+        Place(agent, t->Position(), false);
         replan = replan || agent.hasPath_;
     }
     if (replan && agent.placed_) {
@@ -485,7 +499,7 @@ void NavWorld::Step(float dt) {
         }
         PrefetchAhead(i, true);
         NavMeshAgent* a = agents_[i];
-        if (a != nullptr && a->IsActiveAndEnabled()) {
+        if (a != nullptr && ActiveAndEnabled(*a)) {
             active_[i] = 1;
             Sync(*a);
             if (agents_[i] == a) {
@@ -521,6 +535,15 @@ void NavWorld::Step(float dt) {
     }
 }
 
+bool NavWorld::ActiveAndEnabled(const NavMeshAgent& agent) {
+    // Component::IsActiveAndEnabled, with a root's activity read at once instead of walking the hierarchy.
+    const GameObject* go = agent.gameObject();
+    if (!agent.IsAlive() || !agent.Enabled() || go == nullptr) {
+        return false;
+    }
+    return go->Parent() == nullptr ? go->ActiveSelf() : go->ActiveInHierarchy();
+}
+
 void NavWorld::PrefetchAhead(std::size_t i, bool withObject) const {
     // Two loads deep: the agent, then what it points to (its transform, and its object where the loop asks
     // whether it is active), asked for when the agent has had time to arrive.
@@ -541,8 +564,14 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
     Transform* t = agent.transform_;
     const Vec3 p = agent.location_.position;
     if (!(p == agent.written_)) {
-        t->SetPosition(p);
-        agent.written_ = t->Position();
+        if (LocalPose(agent.gameObject(), *t) && nav::IsFinite(p)) {
+            // What SetPosition and Position() do for such a pose.
+            t->SetLocalPosition(p);
+            agent.written_ = p + Vec3(0.0f);
+        } else {
+            t->SetPosition(p);
+            agent.written_ = t->Position();
+        }
     }
     if (!(dt > 0.0f)) {
         return;
@@ -557,7 +586,9 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
         return;
     }
     const Vec2 want = v / std::sqrt(v2);
-    const Vec3 f3 = t->Forward();
+    const bool local = LocalPose(agent.gameObject(), *t);
+    // Forward() is Rotation() * +z, and a local pose's Rotation() is its local rotation.
+    const Vec3 f3 = local ? t->LocalRotation() * Vec3(0, 0, 1) : t->Forward();
     Vec2 face = Flat(f3);
     const float f2 = LengthSq2(face);
     face = f2 > 1e-8f ? face / std::sqrt(f2) : want;
@@ -582,7 +613,12 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
         next = face * turnCos_ + left * (sign * turnSin_);
     }
     // Turning leaves the position as it is, so `written_` stays true.
-    t->SetRotation(nav::LookRotationFlat(next.x, next.y));
+    const Quat rotation = nav::LookRotationFlat(next.x, next.y);
+    if (local) {
+        t->SetLocalRotation(rotation);  // what SetRotation does without a parent
+    } else {
+        t->SetRotation(rotation);
+    }
 }
 
 void NavWorld::Simulate(float h) {

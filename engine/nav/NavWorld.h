@@ -103,6 +103,7 @@ class NavWorld {
     void RebuildPortals(NavMeshAgent& agent) const;
     void WriteTransform(NavMeshAgent& agent, float dt);
     void PrefetchAhead(std::size_t i, bool withObject) const;
+    static bool ActiveAndEnabled(const NavMeshAgent& agent);
     float Remaining(const NavMeshAgent& agent, std::vector<Vec3>* corners) const;
     void Simulate(float h);
 
