@@ -105,11 +105,12 @@ inline void Prefetch(const void* p) {
 // Every cache line the object touches (objects are not aligned to lines).
 template <class T>
 void PrefetchObject(const T* object) {
-    constexpr std::uintptr_t kLine = 64;
-    const auto begin = reinterpret_cast<std::uintptr_t>(object) & ~(kLine - 1);
-    const auto end = reinterpret_cast<std::uintptr_t>(object) + sizeof(T);
-    for (std::uintptr_t line = begin; line < end; line += kLine) {
-        Prefetch(reinterpret_cast<const void*>(line));
+    // A fixed count, so the compiler writes the prefetches out; the last may ask for the line past the end.
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kLines = (sizeof(T) + kLine - 1) / kLine + 1;
+    const char* base = reinterpret_cast<const char*>(object);
+    for (std::size_t k = 0; k < kLines; ++k) {
+        Prefetch(base + k * kLine);
     }
 }
 
@@ -623,9 +624,13 @@ void NavWorld::WriteTransform(NavMeshAgent& agent, float dt) {
 
 void NavWorld::Simulate(float h) {
     const NavMesh& mesh = *mesh_;
-    walkers_.clear();
-    gridPositions_.clear();
-    gridRadii_.clear();
+    // Sized for every agent once, then filled in place (no capacity check per agent).
+    if (walkers_.size() < active_.size()) {
+        walkers_.resize(active_.size());
+        gridPositions_.resize(active_.size());
+        gridRadii_.resize(active_.size());
+    }
+    std::size_t n = 0;
     float maxRadius = 0.0f;
     for (std::size_t slot = 0; slot < active_.size(); ++slot) {
         if (slot + kAhead < active_.size()) {
@@ -639,7 +644,7 @@ void NavWorld::Simulate(float h) {
         const float r = std::isfinite(a->radius) ? std::max(a->radius, 0.0f) : 0.0f;
         maxRadius = std::max(maxRadius, r);
         const Vec2 p = Flat(a->location_.position);
-        Walker w;
+        Walker& w = walkers_[n];
         w.agent = a;
         w.location = a->location_.position;
         w.pathEnd = a->pathEnd_;
@@ -659,11 +664,10 @@ void NavWorld::Simulate(float h) {
             w.portals = a->portals_.data() + a->corridorFirst_;
             w.portalCount = static_cast<std::uint32_t>(a->portals_.size() - a->corridorFirst_);
         }
-        walkers_.push_back(w);
-        gridPositions_.push_back(p);
-        gridRadii_.push_back(r);
+        gridPositions_[n] = p;
+        gridRadii_[n] = r;
+        ++n;
     }
-    const std::size_t n = walkers_.size();
     if (n == 0) {
         return;
     }
