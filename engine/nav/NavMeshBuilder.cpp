@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 #include "engine/nav/NavMath.h"
 
@@ -383,10 +384,13 @@ bool NavMeshBuilder::FiniteBounds(const std::vector<Vec3>& points, Vec2& lo, Vec
 // proved it), and only what the mesh keeps is worked out, by the same arithmetic.
 template <std::size_t kN, bool kChecked, class Position>
 bool NavMeshBuilder::AddRing(std::uint32_t source, std::uint32_t* ring, std::size_t count, Vec3* pts,
-                             Position position, RingOutput& out, NavRejection& reason) {
+                             [[maybe_unused]] Position position, RingOutput& out, NavRejection& reason) {
     const std::size_t n = kN != 0 ? kN : count;
-    for (std::size_t k = 0; k < n; ++k) {
-        pts[k] = position(ring[k]);
+    // Without a way to look positions up, pts holds them already.
+    if constexpr (!std::is_same_v<Position, std::nullptr_t>) {
+        for (std::size_t k = 0; k < n; ++k) {
+            pts[k] = position(ring[k]);
+        }
     }
     // Orientation and area seen from above.
     double area2 = 0.0;
@@ -701,6 +705,24 @@ void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
 //  - at most one polygon per lattice cell, so each shared edge has exactly two sides;
 //  - points spread over a dense weld grid of modest size, where the welder's lookups are exact.
 // Anything else returns false and takes the general build.
+// Whether the general build's welder would find every welded vertex within the tolerance of each point, so
+// that it welds exactly the points the lattice says: its bucket coordinates must stay small enough for float
+// to place points to well within its margin of a bucket's border (a thousandth of a bucket). `lo` and `hi`
+// bound the points to within the tolerance. Buckets are at least Welder::kCellsPerTolerance tolerances wide,
+// so points within 32,000 tolerances of the origin always qualify; otherwise the welder's own plan decides.
+bool NavMeshBuilder::WelderIsExact(const NavPolygonSoup& soup, float tolerance, Vec2 lo, Vec2 hi) {
+    const double reach = 32000.0 * tolerance - tolerance;
+    if (std::fabs(lo.x) <= reach && std::fabs(lo.y) <= reach && std::fabs(hi.x) <= reach &&
+        std::fabs(hi.y) <= reach) {
+        return true;
+    }
+    Vec2 pointsLo;
+    Vec2 pointsHi;
+    FiniteBounds(soup.points, pointsLo, pointsHi);
+    const Welder::Plan plan = Welder::PlanFor(tolerance, soup.points.size(), pointsLo, pointsHi);
+    return plan.dense && plan.width <= 2048 && plan.height <= 2048;
+}
+
 bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance, NavBuildReport& report,
                                     NavMesh& mesh, double& totalArea, Vec2& lo, Vec2& hi) {
     const std::uint32_t count = soup.PolygonCount();
@@ -741,10 +763,6 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     std::int32_t maxI = 0;
     std::int32_t minJ = 0;
     std::int32_t maxJ = 0;
-    float lx = std::numeric_limits<float>::max();
-    float lz = lx;
-    float hx = -lx;
-    float hz = -lx;
     for (std::uint32_t p = 0; p < count; ++p) {
         const Vec3* q = points + 6u * p;
         if (ends[p] != 6u * (p + 1)) {
@@ -765,10 +783,6 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
             if (!(ex * ex + ez * ez <= limit2)) {
                 return false;
             }
-            lx = std::min(lx, q[k].x);
-            lz = std::min(lz, q[k].z);
-            hx = std::max(hx, q[k].x);
-            hz = std::max(hz, q[k].z);
         }
         const auto i = static_cast<std::int32_t>(fi);
         const auto j = static_cast<std::int32_t>(fj);
@@ -783,10 +797,6 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
         }
         cellOf[2 * p] = static_cast<std::uint32_t>(i);
         cellOf[2 * p + 1] = static_cast<std::uint32_t>(j);
-    }
-    const Welder::Plan plan = Welder::PlanFor(tolerance, pointCount, Vec2(lx, lz), Vec2(hx, hz));
-    if (!plan.dense || plan.width > 2048 || plan.height > 2048) {
-        return false;
     }
     // The lattice's cells with one of margin on every side, so every corner and neighbour of a cell is in it.
     const auto width = static_cast<std::int64_t>(maxI) - minI + 3;
@@ -825,7 +835,6 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     polys.reserve(count);
     RingOutput out{corners.data(), corners.data(), lines.data(), &polys, 0.0, Vec2(0.0f), Vec2(0.0f), false};
     std::uint32_t weldedCount = 0;
-    const auto position = [welded](std::uint32_t id) { return welded[id]; };
     for (std::uint32_t p = 0; p < count; ++p) {
         const std::uint32_t cell = cellOf[p];
         if (polygonAt[cell] != kUnset) {
@@ -835,23 +844,28 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
         const Vec3* q = points + 6u * p;
         std::uint32_t* slots = cornerAt + 2 * static_cast<std::ptrdiff_t>(cell);
         std::uint32_t ring[6];
+        Vec3 pts[6];
         for (int k = 0; k < 6; ++k) {
             std::uint32_t& id = slots[cornerSlot[k]];
             const Vec3 point = q[k];
             if (id == kUnset) {
                 id = weldedCount++;
                 welded[id] = point;
+                pts[k] = point;
             } else {
-                const Vec3 d = welded[id] - point;
+                pts[k] = welded[id];
+                const Vec3 d = pts[k] - point;
                 if (!(d.x * d.x + d.y * d.y + d.z * d.z <= tol2)) {
                     return false;
                 }
             }
             ring[k] = id;
         }
-        Vec3 pts[6];
         NavRejection unused = NavRejection::kDegenerate;
-        AddRing<6, false>(p, ring, 6, pts, position, out, unused);
+        AddRing<6, false>(p, ring, 6, pts, nullptr, out, unused);
+    }
+    if (!WelderIsExact(soup, tolerance, out.lo, out.hi)) {
+        return false;
     }
 
     // Join each cell to the cells across its edges; the lower polygon of a part is its root, as in Link.
@@ -897,10 +911,10 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
             }
         }
     }
+    // Every link points to a lower polygon, so the one a polygon links to already has its island.
     std::uint32_t islands = 0;
     for (std::uint32_t p = 0; p < count; ++p) {
-        const std::uint32_t root = find(p);
-        polys[p].island = root == p ? islands++ : polys[root].island;
+        polys[p].island = parent[p] == p ? islands++ : polys[parent[p]].island;
     }
     mesh.islandCount_ = islands;
     report.portals += portals;

@@ -102,6 +102,7 @@ class NavMeshBuilder {
     void BuildGrid(const NavBuildSettings& settings, double totalArea, Vec2 lo, Vec2 hi, NavMesh& mesh);
     // The whole build for hexagons on one lattice; returns false, having left `mesh` to be cleared, when the
     // input is anything else or could weld in any way the general build would not.
+    static bool WelderIsExact(const NavPolygonSoup& soup, float tolerance, Vec2 lo, Vec2 hi);
     bool BuildOnLattice(const NavPolygonSoup& soup, float tolerance, NavBuildReport& report, NavMesh& mesh,
                         double& totalArea, Vec2& lo, Vec2& hi);
 
