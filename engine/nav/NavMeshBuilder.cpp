@@ -693,18 +693,6 @@ void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
     mesh.islandCount_ = islands;
 }
 
-// A board's cells are regular hexagons of one size and turn whose centres sit on a lattice, so which corners
-// weld and which edges join follows from where each cell sits on it, without looking corners up. The
-// shortcut must give exactly what the general build gives, so it only takes input it can prove that for:
-//  - six points per polygon, each within an eighth of an edge of where the lattice puts it (this also
-//    rules out points that are not finite), for a cell shape taken from the first polygon that is regular
-//    to a thousandth and counter-clockwise, and a tolerance of at most a quarter of an edge. Corners at
-//    different lattice places are then more than half an edge apart, so never within the tolerance;
-//  - every point within the tolerance of the first point at its lattice corner, by the welder's own test,
-//    so the welder would join exactly these;
-//  - at most one polygon per lattice cell, so each shared edge has exactly two sides;
-//  - points spread over a dense weld grid of modest size, where the welder's lookups are exact.
-// Anything else returns false and takes the general build.
 // Whether the general build's welder would find every welded vertex within the tolerance of each point, so
 // that it welds exactly the points the lattice says: its bucket coordinates must stay small enough for float
 // to place points to well within its margin of a bucket's border (a thousandth of a bucket). `lo` and `hi`
@@ -723,6 +711,19 @@ bool NavMeshBuilder::WelderIsExact(const NavPolygonSoup& soup, float tolerance, 
     return plan.dense && plan.width <= 2048 && plan.height <= 2048;
 }
 
+// A board's cells are regular hexagons of one size and turn whose centres sit on a lattice, so which corners
+// weld and which edges join follows from where each cell sits on it, without looking corners up. The
+// shortcut must give exactly what the general build gives, so it only takes input it can prove that for:
+//  - six points per polygon, and a cell shape, taken from the first polygon, that is regular to a
+//    thousandth and counter-clockwise, with a tolerance of at most a quarter of an edge;
+//  - the first point at each lattice corner within a sixteenth of an edge of where the lattice puts it, and
+//    every later point at that corner within the tolerance of the first, by the welder's own test (so the
+//    welder would join these). Points at different lattice corners are then more than half an edge apart,
+//    never within the tolerance, so it would join nothing else; and the cells it sees, made of the first
+//    points, are convex and counter-clockwise. Points that are not finite fail these tests;
+//  - at most one polygon per lattice cell, so each shared edge has exactly two sides;
+//  - points where the welder's lookups are exact (WelderIsExact).
+// Anything else returns false and takes the general build.
 bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance, NavBuildReport& report,
                                     NavMesh& mesh, double& totalArea, Vec2& lo, Vec2& hi) {
     const std::uint32_t count = soup.PolygonCount();
@@ -747,7 +748,7 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
         !(16.0 * static_cast<double>(tolerance) * tolerance <= edge2)) {
         return false;
     }
-    const double limit2 = edge2 / 64.0;
+    const double limit2 = edge2 / 256.0;
     const double ax = ux + vx;
     const double az = uz + vz;
     const double bx = 2.0 * vx - ux;
@@ -756,7 +757,7 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     const double cornerX[6] = {ux, vx, vx - ux, -ux, -vx, ux - vx};
     const double cornerZ[6] = {uz, vz, vz - uz, -uz, -vz, uz - vz};
 
-    // Every polygon's cell, its corners checked against the lattice, and the bounds of the points.
+    // Every polygon's cell, from its first corner, and the extent of the cells.
     latticeCellOf_.resize(2 * static_cast<std::size_t>(count));
     std::uint32_t* cellOf = latticeCellOf_.data();
     std::int32_t minI = 0;
@@ -770,22 +771,16 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
         }
         const double rx = q[0].x - cx - ux;
         const double rz = q[0].z - cz - uz;
-        const double fi = std::floor((bz * rx - bx * rz) * invDet + 0.5);
-        const double fj = std::floor((ax * rz - az * rx) * invDet + 0.5);
+        const double fi = (bz * rx - bx * rz) * invDet + 0.5;
+        const double fj = (ax * rz - az * rx) * invDet + 0.5;
         if (!(std::fabs(fi) < 1.0e6 && std::fabs(fj) < 1.0e6)) {
             return false;
         }
-        const double ox = cx + fi * ax + fj * bx;
-        const double oz = cz + fi * az + fj * bz;
-        for (int k = 0; k < 6; ++k) {
-            const double ex = q[k].x - (ox + cornerX[k]);
-            const double ez = q[k].z - (oz + cornerZ[k]);
-            if (!(ex * ex + ez * ez <= limit2)) {
-                return false;
-            }
-        }
-        const auto i = static_cast<std::int32_t>(fi);
-        const auto j = static_cast<std::int32_t>(fj);
+        // Rounded to the nearest cell (truncated, then down for negatives).
+        const auto i =
+            static_cast<std::int32_t>(fi) - (fi < 0.0 && static_cast<std::int32_t>(fi) != fi ? 1 : 0);
+        const auto j =
+            static_cast<std::int32_t>(fj) - (fj < 0.0 && static_cast<std::int32_t>(fj) != fj ? 1 : 0);
         if (p == 0) {
             minI = maxI = i;
             minJ = maxJ = j;
@@ -806,11 +801,6 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     }
     const auto w = static_cast<std::ptrdiff_t>(width);
     const std::size_t cells = static_cast<std::size_t>(width * height);
-    for (std::uint32_t p = 0; p < count; ++p) {
-        const auto i = static_cast<std::int32_t>(cellOf[2 * p]);
-        const auto j = static_cast<std::int32_t>(cellOf[2 * p + 1]);
-        cellOf[p] = static_cast<std::uint32_t>((j - minJ + 1) * w + (i - minI + 1));
-    }
 
     // Weld in input order: the first point at a lattice corner makes its vertex, so the vertices are numbered
     // by first use, as the general build numbers them.
@@ -836,11 +826,17 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     RingOutput out{corners.data(), corners.data(), lines.data(), &polys, 0.0, Vec2(0.0f), Vec2(0.0f), false};
     std::uint32_t weldedCount = 0;
     for (std::uint32_t p = 0; p < count; ++p) {
-        const std::uint32_t cell = cellOf[p];
+        const auto i = static_cast<std::int32_t>(cellOf[2 * p]);
+        const auto j = static_cast<std::int32_t>(cellOf[2 * p + 1]);
+        // Cells are numbered row by row; later passes only need the number, kept where this cell's was read.
+        const auto cell = static_cast<std::uint32_t>((j - minJ + 1) * w + (i - minI + 1));
+        cellOf[p] = cell;
         if (polygonAt[cell] != kUnset) {
             return false;
         }
         polygonAt[cell] = p;
+        const double ox = cx + i * ax + j * bx;
+        const double oz = cz + i * az + j * bz;
         const Vec3* q = points + 6u * p;
         std::uint32_t* slots = cornerAt + 2 * static_cast<std::ptrdiff_t>(cell);
         std::uint32_t ring[6];
@@ -849,6 +845,11 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
             std::uint32_t& id = slots[cornerSlot[k]];
             const Vec3 point = q[k];
             if (id == kUnset) {
+                const double ex = point.x - (ox + cornerX[k]);
+                const double ez = point.z - (oz + cornerZ[k]);
+                if (!(ex * ex + ez * ez <= limit2)) {
+                    return false;
+                }
                 id = weldedCount++;
                 welded[id] = point;
                 pts[k] = point;

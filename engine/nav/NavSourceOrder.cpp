@@ -40,7 +40,47 @@ std::uint32_t NavSourceOrder::FindSiblingIndex(const std::vector<std::unique_ptr
     return it->second;
 }
 
+bool NavSourceOrder::InOrderBySiblings(const Scene& scene, const std::vector<NavMeshSource*>& sources) {
+    // A later sibling shares every key element before its own sibling index, which is larger, so it sorts
+    // after whatever lies below the earlier one. The step is looked for a few siblings ahead (objects without
+    // a source in between); anything else is left to the keys.
+    constexpr std::size_t kLookAhead = 4;
+    const GameObject* previous = nullptr;
+    std::size_t index = 0;  // of `previous` among its siblings
+    for (const NavMeshSource* s : sources) {
+        const GameObject* object = s->gameObject();
+        const GameObject* parent = object->Parent();
+        const auto& siblings = parent != nullptr ? parent->Children() : scene.Roots();
+        if (previous == nullptr) {
+            while (index < siblings.size() && siblings[index].get() != object) {
+                ++index;
+            }
+            if (index == siblings.size()) {
+                return false;
+            }
+        } else {
+            if (previous->Parent() != parent) {
+                return false;
+            }
+            const std::size_t stop = std::min(siblings.size(), index + 1 + kLookAhead);
+            std::size_t next = index + 1;
+            while (next < stop && siblings[next].get() != object) {
+                ++next;
+            }
+            if (next == stop) {
+                return false;
+            }
+            index = next;
+        }
+        previous = object;
+    }
+    return true;
+}
+
 void NavSourceOrder::Sort(const Scene& scene, std::vector<NavMeshSource*>& sources) {
+    if (InOrderBySiblings(scene, sources)) {
+        return;
+    }
     cursors_.clear();
     scanBudget_ = 4 * sources.size() + 64;
     siblingIndex_.clear();

@@ -21,6 +21,9 @@ class NavSourceOrder {
     void Sort(const Scene& scene, std::vector<NavMeshSource*>& sources);
 
   private:
+    // Whether each source is on a later sibling of the object of the source before it, all in one family:
+    // how a level's cells are listed once placed. That proves the order without working out any key.
+    static bool InOrderBySiblings(const Scene& scene, const std::vector<NavMeshSource*>& sources);
     // Per depth, the parent last looked up there and the index found: the next source's object is usually
     // the next sibling.
     struct Cursor {
