@@ -32,8 +32,7 @@ bool HasArrived(const PeopleComponent& unit) {
     if (target == nullptr) {
         return true;
     }
-    const engine::Vec3 d = unit.transform()->Position() - target->transform()->Position();
-    return d.x * d.x + d.y * d.y + d.z * d.z <= kArrivalDistance * kArrivalDistance;
+    return WithinArrival(unit.transform()->Position(), target->transform()->Position());
 }
 
 void ShowCount(HexComponent& hex) {

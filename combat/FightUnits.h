@@ -7,6 +7,7 @@
 
 #include "board/HexComponent.h"
 #include "board/PeopleComponent.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/scene_io/Prefab.h"
@@ -25,30 +26,48 @@ template <class List>
 std::int32_t SendAll(const engine::Prefab& unitTemplate, HexComponent& from, HexComponent& to, EHexType side,
                      List& list);
 
+// Whether a unit at `unitAt` is within kArrivalDistance of a target at `targetAt`.
+inline bool WithinArrival(engine::Vec3 unitAt, engine::Vec3 targetAt) {
+    const engine::Vec3 d = unitAt - targetAt;
+    return d.x * d.x + d.y * d.y + d.z * d.z <= kArrivalDistance * kArrivalDistance;
+}
+
 // Whether `unit` is within kArrivalDistance of its target. A unit whose target is gone counts as arrived, so
 // the caller drops it instead of letting it walk forever.
 bool HasArrived(const PeopleComponent& unit);
 
-// Resolves every unit of `units` that has reached its target: `arrive(unit, target)` when the target cell
-// still exists, then the unit is destroyed; gone and arrived entries leave the list, which is compacted in
-// place so the rest keep their order and a frame in which thousands arrive stays linear.
+// Resolves every unit of `units` that has reached its target (as HasArrived says): `arrive(unit, target)`
+// when the target cell still exists, then the unit is destroyed; gone and arrived entries leave the list,
+// which is compacted in place so the rest keep their order and a frame in which thousands arrive stays
+// linear.
 template <class Arrive>
 void ResolveArrivals(std::vector<engine::WeakRef<PeopleComponent>>& units, Arrive&& arrive) {
+    // Units sent together walk to the same cell and sit together in the list, so the target's position is
+    // read once for a run of them. Between two reads only `arrive` runs game code, so after an arrival the
+    // next unit reads its target again.
+    const HexComponent* lastTarget = nullptr;
+    engine::Vec3 targetAt(0.0f);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < units.size(); ++i) {
         PeopleComponent* unit = units[i].Get();
-        if (unit != nullptr && !HasArrived(*unit)) {
-            if (kept != i) {
-                units[kept] = units[i];
-            }
-            ++kept;
-            continue;
-        }
         if (unit == nullptr) {
             continue;
         }
-        if (HexComponent* target = unit->endHex.Get()) {
+        HexComponent* target = unit->endHex.Get();
+        if (target != nullptr) {
+            if (target != lastTarget) {
+                lastTarget = target;
+                targetAt = target->transform()->Position();
+            }
+            if (!WithinArrival(unit->transform()->Position(), targetAt)) {
+                if (kept != i) {
+                    units[kept] = units[i];
+                }
+                ++kept;
+                continue;
+            }
             arrive(*unit, *target);
+            lastTarget = nullptr;
         }
         engine::Destroy(unit->gameObject());
     }
