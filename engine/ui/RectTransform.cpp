@@ -31,7 +31,7 @@ void RectTransform::Describe(Fields& fields) {
     } else if (laidOut_) {
         before = XY(transform()->LocalPosition()) - usedOffset_;
     } else {
-        before = XY(transform()->LocalPosition()) - ReferenceOffset();
+        before = XY(transform()->LocalPosition()) - ReferenceOffset(ParentLocalRect());
     }
     Vec2 value = before;
     fields.Field("anchoredPosition", value);
@@ -74,8 +74,7 @@ UiRect RectTransform::ParentLocalRect() const {
     return UiRect{};
 }
 
-Vec2 RectTransform::ReferenceOffset() const {
-    const UiRect parent = ParentLocalRect();
+Vec2 RectTransform::ReferenceOffset(const UiRect& parent) const {
     const Vec2 low = parent.min + parent.size * anchorMin;
     const Vec2 high = parent.min + parent.size * anchorMax;
     return low + (high - low) * pivot;
@@ -85,7 +84,13 @@ UiRect RectTransform::LocalRect() const {
     if (const Canvas* canvas = OwnCanvas()) {
         return canvas->ContentRect();
     }
-    const UiRect parent = ParentLocalRect();
+    return LocalRectWithin(ParentLocalRect());
+}
+
+UiRect RectTransform::LocalRectWithin(const UiRect& parent) const {
+    if (const Canvas* canvas = OwnCanvas()) {
+        return canvas->ContentRect();
+    }
     const Vec2 span = parent.size * (anchorMax - anchorMin);
     const Vec2 size = span + sizeDelta;
     return UiRect{-size * pivot, size};
@@ -96,10 +101,22 @@ void RectTransform::UpdateLayout() const {
         canvas->ApplyScreen();
         return;
     }
+    Place(ParentLocalRect());
+}
+
+void RectTransform::UpdateLayoutWithin(const UiRect& parent) const {
+    if (Canvas* canvas = OwnCanvas()) {
+        canvas->ApplyScreen();
+        return;
+    }
+    Place(parent);
+}
+
+void RectTransform::Place(const UiRect& parentRect) const {
     Transform* t = transform();
     const GameObject* parent = gameObject()->Parent();
     const std::uint64_t parentId = parent ? parent->InstanceId() : 0;
-    const Vec2 offset = ReferenceOffset();
+    const Vec2 offset = ReferenceOffset(parentRect);
     const Vec3 local = t->LocalPosition();
     const Vec2 xy = XY(local);
     Vec2 target = xy;
@@ -159,7 +176,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max, Vec2 pivotPoint) {
 }
 
 UiRect RectTransform::BoundsOnScreen() const {
-    const UiRect local = LocalRect();
+    return BoundsOfLocal(LocalRect());
+}
+
+UiRect RectTransform::BoundsOnScreenWithin(const UiRect& parent) const {
+    return BoundsOfLocal(LocalRectWithin(parent));
+}
+
+UiRect RectTransform::BoundsOfLocal(const UiRect& local) const {
     const Mat4& toWorld = transform()->LocalToWorld();
     const Vec2 corners[4] = {local.min, Vec2(local.Max().x, local.min.y), local.Max(),
                              Vec2(local.min.x, local.Max().y)};

@@ -61,6 +61,12 @@ class RectTransform final : public Component {
     // last layout.
     void UpdateLayout() const;
     UiRect BoundsOnScreen() const;
+    // The same with the parent's rectangle handed in (what the parent gives its children: its LocalRect, a
+    // root canvas's content rectangle, else an empty one), for the passes that walk a canvas top-down and
+    // would otherwise work out every ancestor's rectangle again for each element.
+    void UpdateLayoutWithin(const UiRect& parent) const;
+    UiRect LocalRectWithin(const UiRect& parent) const;
+    UiRect BoundsOnScreenWithin(const UiRect& parent) const;
 
     void Describe(Fields& fields) override;
     void OnAttach() override;
@@ -69,8 +75,10 @@ class RectTransform final : public Component {
     // Driven by the canvas on the same object.
     Canvas* OwnCanvas() const;
     UiRect ParentLocalRect() const;
-    // The anchor reference point relative to the parent's pivot.
-    Vec2 ReferenceOffset() const;
+    // The anchor reference point relative to the parent's pivot, in the parent's rectangle.
+    Vec2 ReferenceOffset(const UiRect& parent) const;
+    void Place(const UiRect& parent) const;
+    UiRect BoundsOfLocal(const UiRect& local) const;
     // Lays out every ancestor from the canvas down, then this element.
     void LayoutChain() const;
 

@@ -22,13 +22,60 @@ std::vector<GameObject*> UiObjectsInDrawOrder(const Canvas& canvas) {
     return out;
 }
 
+namespace {
+
+// Walks a canvas's objects in draw order, parents before children, and hands each element the rectangle its
+// parent gives it, worked out once per object instead of once per descendant.
+class TopDown {
+  public:
+    // The rectangle `go`'s parent gives it; null when the parent is outside the walk (the canvas's object),
+    // which the element works out itself.
+    const UiRect* ParentRectOf(const GameObject* go) {
+        while (!given_.empty() && given_.back().object != go->Parent()) {
+            given_.pop_back();
+        }
+        return given_.empty() ? nullptr : &given_.back().rect;
+    }
+    // After ParentRectOf(go): what `go` gives its children. Moves the list, so a pointer from ParentRectOf is
+    // not good after it.
+    void Gives(const GameObject* go, const UiRect& rect) { given_.push_back(Given{go, rect}); }
+
+    // What `go` gives its children, knowing what it was given (see RectTransform::ParentLocalRect).
+    static UiRect RectGivenBy(const GameObject* go, const RectTransform* rect, const UiRect* parent) {
+        if (rect != nullptr) {
+            return parent != nullptr ? rect->LocalRectWithin(*parent) : rect->LocalRect();
+        }
+        if (const auto* canvas = go->GetComponent<Canvas>(); canvas != nullptr && canvas->IsRootCanvas()) {
+            return canvas->ContentRect();
+        }
+        return UiRect{};
+    }
+
+  private:
+    struct Given {
+        const GameObject* object;
+        UiRect rect;
+    };
+    std::vector<Given> given_;
+};
+
+}  // namespace
+
 void UpdateUiLayout(Scene& scene) {
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         canvas->ApplyScreen();
+        TopDown walk;
         for (GameObject* go : UiObjectsInDrawOrder(*canvas)) {
-            if (const auto* rect = go->GetComponent<RectTransform>()) {
-                rect->UpdateLayout();
+            const UiRect* parent = walk.ParentRectOf(go);
+            const auto* rect = go->GetComponent<RectTransform>();
+            if (rect != nullptr) {
+                if (parent != nullptr) {
+                    rect->UpdateLayoutWithin(*parent);
+                } else {
+                    rect->UpdateLayout();
+                }
             }
+            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent));
         }
     }
 }
@@ -36,14 +83,25 @@ void UpdateUiLayout(Scene& scene) {
 std::vector<Image*> ui_detail::RaycastLaidOut(Scene& scene, Vec2 screenPoint) {
     std::vector<Image*> hits;
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
+        TopDown walk;
         for (GameObject* go : UiObjectsInDrawOrder(*canvas)) {
+            const UiRect* given = walk.ParentRectOf(go);
             const auto* rect = go->GetComponent<RectTransform>();
+            // A copy: the next line may move the walk's list.
+            const UiRect parentRect = given != nullptr ? *given : UiRect{};
+            const UiRect* parent = given != nullptr ? &parentRect : nullptr;
+            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent));
             if (rect == nullptr) {
                 continue;
             }
-            for (Image* image : go->GetComponents<Image>()) {
-                if (image->Enabled() && image->raycastTarget &&
-                    rect->BoundsOnScreen().Contains(screenPoint)) {
+            for (const auto& component : go->Components()) {
+                if (!component->IsAlive()) {
+                    continue;
+                }
+                auto* image = detail::ComponentAs<Image>(component.get());
+                if (image != nullptr && image->Enabled() && image->raycastTarget &&
+                    (parent != nullptr ? rect->BoundsOnScreenWithin(*parent) : rect->BoundsOnScreen())
+                        .Contains(screenPoint)) {
                     hits.push_back(image);
                 }
             }

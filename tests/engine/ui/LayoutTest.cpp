@@ -160,6 +160,76 @@ TEST_F(LayoutTest, NestedRectsFollowTheirParents) {
     ExpectRect(fill->Rect(), Vec2(880, 310), Vec2(180, 80), "fill after the bar grew");
 }
 
+// The whole-scene pass hands each element its parent's rectangle as it goes down the tree; it must place
+// every element exactly where laying out the element's own chain from the canvas down places it: a stretched
+// chain four deep, a plain object between two elements (an empty parent rectangle), after the screen and a
+// parent's size changed. The hit test of the pass finds the innermost image where the chain says it is.
+TEST_F(LayoutTest, TheScenePassPlacesEveryElementExactlyAsItsOwnChainDoes) {
+    struct Built {
+        std::vector<RectTransform*> rects;
+        engine::Image* inner = nullptr;
+    };
+    const auto build = [](engine::Scene& in) {
+        Built built;
+        GameObject* root = in.CreateGameObject("Canvas");
+        root->AddComponent<Canvas>();
+        const auto add = [&](const char* name, GameObject* parent, Vec2 size, Vec2 min, Vec2 max, Vec2 pivot,
+                             Vec2 anchored) {
+            GameObject* go = in.CreateGameObject(name, parent->transform());
+            auto* rect = go->AddComponent<RectTransform>();
+            rect->sizeDelta = size;
+            rect->SetAnchors(min, max, pivot);
+            rect->SetAnchoredPosition(anchored);
+            built.rects.push_back(rect);
+            return go;
+        };
+        GameObject* bar =
+            add("Bar", root, Vec2(-40, 300), Vec2(0, 0), Vec2(1, 0.3f), Vec2(0.5f, 0), Vec2(0, 90));
+        GameObject* panel = add("Panel", bar, Vec2(-30, -20), Vec2(0.1f, 0.1f), Vec2(0.7f, 0.9f),
+                                Vec2(0.3f, 0.6f), Vec2(7, -3));
+        GameObject* holder = in.CreateGameObject("Holder", panel->transform());
+        holder->transform()->SetLocalPosition(Vec3(11, 13, 0));
+        GameObject* loose = add("Loose", holder, Vec2(50, 40), Vec2(0.2f, 0.2f), Vec2(0.8f, 0.8f),
+                                Vec2(0.5f, 0.5f), Vec2(1, 2));
+        GameObject* inner = add("Inner", panel, Vec2(-12, -8), Vec2(0.25f, 0.5f), Vec2(0.75f, 1), Vec2(0, 1),
+                                Vec2(3.5f, -1.25f));
+        add("Leaf", inner, Vec2(33, 21), Vec2(1, 0), Vec2(1, 0), Vec2(1, 0), Vec2(-2, 4));
+        add("LooseLeaf", loose, Vec2(10, 10), Vec2(0, 1), Vec2(0, 1), Vec2(0, 1), Vec2(0, 0));
+        built.inner = inner->AddComponent<engine::Image>();
+        return built;
+    };
+    Screen::SetSize(540, 960);
+    engine::Scene twin;
+    Built passed = build(scene);
+    Built chained = build(twin);
+    const auto change = [](Built& built) { built.rects[0]->sizeDelta = Vec2(-10, 420); };
+    engine::UpdateUiLayout(scene);
+    for (RectTransform* rect : chained.rects) {
+        rect->ScreenRect();
+    }
+    Screen::SetSize(720, 1600);
+    change(passed);
+    change(chained);
+    engine::UpdateUiLayout(scene);
+    for (auto it = chained.rects.rbegin(); it != chained.rects.rend(); ++it) {
+        (*it)->ScreenRect();  // leaf first: each lays out its whole chain
+    }
+    for (std::size_t i = 0; i < passed.rects.size(); ++i) {
+        const std::string what = passed.rects[i]->gameObject()->Name();
+        EXPECT_EQ(passed.rects[i]->transform()->LocalPosition(),
+                  chained.rects[i]->transform()->LocalPosition())
+            << what;
+        const UiRect a = passed.rects[i]->BoundsOnScreen();
+        const UiRect b = chained.rects[i]->BoundsOnScreen();
+        EXPECT_EQ(a.min, b.min) << what;
+        EXPECT_EQ(a.size, b.size) << what;
+    }
+    const Vec2 inside = chained.inner->GetComponent<RectTransform>()->ScreenRect().Center();
+    const std::vector<engine::Image*> hits = engine::ui_detail::RaycastLaidOut(scene, inside);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0], passed.inner);
+}
+
 TEST_F(LayoutTest, ResizingTheScreenKeepsElementsOnTheirAnchors) {
     Screen::SetSize(540, 960);
     GameObject* root = MakeCanvas("Canvas")->gameObject();
