@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectMemory.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -48,7 +49,9 @@ class GameObject final : public Object {
     }
     Component* AddComponent(const TypeInfo& type);
 
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    using ComponentList =
+        std::vector<std::unique_ptr<Component>, detail::ObjectAllocator<std::unique_ptr<Component>>>;
+    const ComponentList& Components() const { return components_; }
 
     // First component of class T (base classes and interfaces count); null when there is none.
     template <class T>
@@ -84,7 +87,7 @@ class GameObject final : public Object {
     bool activeSelf_ = true;
     bool persistent_ = false;
     bool dying_ = false;
-    std::vector<std::unique_ptr<Component>> components_;
+    ComponentList components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<Component*> transformWatchers_;
 };

@@ -24,4 +24,20 @@ void* AllocateObject(std::size_t size);
 // Gives back what AllocateObject(size) returned, with the same size.
 void FreeObject(void* memory, std::size_t size) noexcept;
 
+// An allocator over the same free lists, for the short lists every object carries (a game object's
+// components): they die with their object, by the thousand in a frame. Longer lists take the general heap.
+template <class T>
+struct ObjectAllocator {
+    using value_type = T;
+    ObjectAllocator() = default;
+    template <class U>
+    ObjectAllocator(const ObjectAllocator<U>& /*other*/) {}  // NOLINT(google-explicit-constructor)
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateObject(n * sizeof(T))); }
+    void deallocate(T* memory, std::size_t n) noexcept { FreeObject(memory, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const ObjectAllocator<U>& /*other*/) const {
+        return true;
+    }
+};
+
 }  // namespace engine::detail
