@@ -15,39 +15,36 @@ std::uint32_t g_liveEntryCount = 0;
 
 namespace {
 std::uint64_t g_nextId = 1;
-std::size_t g_liveCount = 0;
 
-// Never freed, like the index below: objects owned by other statics die after this file's statics would,
-// and still leave the table.
-std::vector<detail::LiveEntry>& Entries() {
-    static auto* entries = new std::vector<detail::LiveEntry>();
-    return *entries;
-}
-std::vector<std::uint32_t>& FreeEntries() {
-    static auto* free = new std::vector<std::uint32_t>();
-    return *free;
-}
-// The table entry of each live object, by id.
-IdIndex& EntryOfId() {
-    static auto* index = new IdIndex();
-    return *index;
+// The live-object table, its free entries and the entry of each id, kept together: one look-up of the
+// statics per object made or destroyed. Never freed: objects owned by other statics die after this file's
+// statics would, and still leave the table.
+struct LiveTable {
+    std::vector<detail::LiveEntry> entries;
+    std::vector<std::uint32_t> free;
+    IdIndex entryOfId;
+    std::size_t live = 0;
+};
+LiveTable& Live() {
+    static auto* table = new LiveTable();
+    return *table;
 }
 
 std::uint32_t TakeEntry(std::uint64_t id, Object* object) {
-    std::vector<detail::LiveEntry>& entries = Entries();
+    LiveTable& table = Live();
     std::uint32_t slot;
-    if (!FreeEntries().empty()) {
-        slot = FreeEntries().back();
-        FreeEntries().pop_back();
+    if (!table.free.empty()) {
+        slot = table.free.back();
+        table.free.pop_back();
     } else {
-        slot = static_cast<std::uint32_t>(entries.size());
-        entries.emplace_back();
-        detail::g_liveEntries = entries.data();
-        detail::g_liveEntryCount = static_cast<std::uint32_t>(entries.size());
+        slot = static_cast<std::uint32_t>(table.entries.size());
+        table.entries.emplace_back();
+        detail::g_liveEntries = table.entries.data();
+        detail::g_liveEntryCount = static_cast<std::uint32_t>(table.entries.size());
     }
-    entries[slot] = detail::LiveEntry{id, object};
-    EntryOfId().Set(id, slot);
-    ++g_liveCount;
+    table.entries[slot] = detail::LiveEntry{id, object};
+    table.entryOfId.Set(id, slot);
+    ++table.live;
     return slot;
 }
 }  // namespace
@@ -88,24 +85,25 @@ void Object::operator delete(void* memory, std::size_t /*size*/, std::align_val_
 void Object::Describe(Fields& /*fields*/) {}
 
 std::size_t Object::LiveCount() {
-    return g_liveCount;
+    return Live().live;
 }
 
 Object* Object::FindById(std::uint64_t id) {
     if (id == 0) {
         return nullptr;
     }
-    const std::uint32_t slot = EntryOfId().Find(id);
+    const std::uint32_t slot = Live().entryOfId.Find(id);
     return slot == IdIndex::kNone ? nullptr : detail::LiveObjectAt(slot, id);
 }
 
 void Object::MarkDead() {
     if (alive_) {
         alive_ = false;
-        EntryOfId().Forget(id_);
-        Entries()[slot_] = detail::LiveEntry{};
-        FreeEntries().push_back(slot_);
-        --g_liveCount;
+        LiveTable& table = Live();
+        table.entryOfId.Forget(id_);
+        table.entries[slot_] = detail::LiveEntry{};
+        table.free.push_back(slot_);
+        --table.live;
     }
 }
 

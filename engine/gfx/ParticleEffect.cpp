@@ -99,42 +99,124 @@ void ParticleEffect::Play() {
     const Vec3 origin = transform()->Position();
     const Quat rotation = transform()->Rotation();
     const BurstPattern& pattern = PatternFor(count, spreadAngle);
-    // Bursts played again while the last one still flies grow the buffer by doubling, not by the burst.
-    const std::size_t needed = particles_.size() + static_cast<std::size_t>(count);
-    if (needed > particles_.capacity()) {
-        particles_.reserve(std::max(needed, 2 * particles_.capacity()));
+    const std::size_t emitted = pattern.directions.size();
+    // Bursts played again while the last one still flies grow the block by doubling, not by the burst;
+    // the first block has room for a few bursts of a fight's size.
+    constexpr std::size_t kFirstCapacity = 64;
+    if (size_ + emitted > capacity_) {
+        Reserve(std::max({size_ + emitted, 2 * capacity_, kFirstCapacity}));
     }
-    for (std::size_t i = 0; i < pattern.directions.size(); ++i) {
-        Particle p;
-        p.position = origin;
-        p.velocity = rotation * pattern.directions[i] * (speed * pattern.factors[i]);
-        p.lifetime = lifetime;
-        particles_.push_back(p);
+    float* position = Positions() + 3 * size_;
+    float* velocity = Velocities() + 3 * size_;
+    for (std::size_t i = 0; i < emitted; ++i) {
+        const Vec3 v = rotation * pattern.directions[i] * (speed * pattern.factors[i]);
+        for (int axis = 0; axis < 3; ++axis) {
+            position[3 * i + axis] = origin[axis];
+            velocity[3 * i + axis] = v[axis];
+        }
     }
+    bursts_.push_back(Burst{emitted, 0.0f, lifetime});
+    size_ += emitted;
+}
+
+void ParticleEffect::Reserve(std::size_t capacity) {
+    // Not zeroed: only the particles' own floats are ever read.
+    std::unique_ptr<float[]> motion(new float[6 * capacity]);
+    if (size_ > 0) {
+        std::memcpy(motion.get(), Positions(), 3 * size_ * sizeof(float));
+        std::memcpy(motion.get() + 3 * capacity, Velocities(), 3 * size_ * sizeof(float));
+    }
+    motion_ = std::move(motion);
+    capacity_ = capacity;
 }
 
 void ParticleEffect::Stop() {
-    particles_.clear();
+    bursts_.clear();
+    size_ = 0;
 }
 
 void ParticleEffect::Step(float deltaTime) {
     if (!(deltaTime > 0.0f)) {
         return;
     }
-    for (Particle& p : particles_) {
-        p.velocity.y -= gravity * deltaTime;
-        p.position += p.velocity * deltaTime;
-        p.age += deltaTime;
+    float* position = Positions();
+    float* velocity = Velocities();
+    const float fall = gravity * deltaTime;
+    for (std::size_t i = 0; i < size_; ++i) {
+        velocity[3 * i + 1] -= fall;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    // Position and velocity have the same layout, so the move is one flat loop, which the compiler
+    // vectorizes.
+    const std::size_t floats = 3 * size_;
+    for (std::size_t k = 0; k < floats; ++k) {
+        position[k] += velocity[k] * deltaTime;
+    }
+    bool anyDead = false;
+    for (Burst& burst : bursts_) {
+        burst.age += deltaTime;
+        anyDead = anyDead || burst.age >= burst.lifetime;
+    }
+    if (!anyDead) {
+        return;
+    }
+    // Close the gaps of the bursts that died, keeping the order of the others.
+    std::size_t from = 0;
+    std::size_t to = 0;
+    std::size_t keptBursts = 0;
+    for (const Burst& burst : bursts_) {
+        if (!(burst.age >= burst.lifetime)) {
+            if (to != from) {
+                std::memmove(position + 3 * to, position + 3 * from, 3 * burst.count * sizeof(float));
+                std::memmove(velocity + 3 * to, velocity + 3 * from, 3 * burst.count * sizeof(float));
+            }
+            to += burst.count;
+            bursts_[keptBursts++] = burst;
+        }
+        from += burst.count;
+    }
+    bursts_.resize(keptBursts);
+    size_ = to;
+}
+
+Particle ParticleEffect::ParticleList::At(std::size_t index, std::size_t burst) const {
+    const float* position = effect_->Positions() + 3 * index;
+    const float* velocity = effect_->Velocities() + 3 * index;
+    Particle p;
+    p.position = Vec3(position[0], position[1], position[2]);
+    p.velocity = Vec3(velocity[0], velocity[1], velocity[2]);
+    p.age = effect_->bursts_[burst].age;
+    p.lifetime = effect_->bursts_[burst].lifetime;
+    return p;
+}
+
+Particle ParticleEffect::ParticleList::operator[](std::size_t index) const {
+    std::size_t burst = 0;
+    for (std::size_t end = effect_->bursts_[0].count; index >= end; end += effect_->bursts_[burst].count) {
+        ++burst;
+    }
+    return At(index, burst);
+}
+
+ParticleEffect::ParticleList::Iterator::Iterator(const ParticleList* list, std::size_t index)
+    : list_(list), index_(index) {
+    if (index_ < list_->size()) {
+        burstEnd_ = list_->effect_->bursts_[0].count;
+    }
+}
+
+ParticleEffect::ParticleList::Iterator& ParticleEffect::ParticleList::Iterator::operator++() {
+    ++index_;
+    if (index_ == burstEnd_ && index_ < list_->size()) {
+        ++burst_;
+        burstEnd_ += list_->effect_->bursts_[burst_].count;
+    }
+    return *this;
 }
 
 void ParticleEffect::StepAll(const Scene& scene, float deltaTime) {
     // Effects are independent of each other, so attach order is as good as any.
     for (ParticleEffect* effect : SceneRegistry<ParticleEffect>::In(&scene)) {
-        if (!effect->particles_.empty()) {
+        if (effect->size_ > 0) {
             effect->Step(deltaTime);
         }
     }

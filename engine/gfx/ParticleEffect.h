@@ -4,6 +4,8 @@
 // generator's sequence is left to the game). Each particle flies at up to `speed` world units per second,
 // falls with `gravity`, and fades out over `lifetime` seconds of game time. The effect steps through Step;
 // the frame loop calls StepAll once per frame with the game delta.
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -47,11 +49,44 @@ class ParticleEffect final : public Component {
     void Play();
     // Removes every particle at once.
     void Stop();
-    bool IsPlaying() const { return !particles_.empty(); }
+    bool IsPlaying() const { return size_ > 0; }
     // Moves every particle by `deltaTime` seconds and drops those past their lifetime. Negative deltas are
     // ignored.
     void Step(float deltaTime);
-    const std::vector<Particle>& Particles() const { return particles_; }
+
+    // The particles flying, in the order they were emitted, read as Particle values.
+    class ParticleList {
+      public:
+        class Iterator {
+          public:
+            Particle operator*() const { return list_->At(index_, burst_); }
+            Iterator& operator++();
+            bool operator==(const Iterator& other) const { return index_ == other.index_; }
+            bool operator!=(const Iterator& other) const { return index_ != other.index_; }
+
+          private:
+            friend class ParticleList;
+            Iterator(const ParticleList* list, std::size_t index);
+            const ParticleList* list_;
+            std::size_t index_;
+            std::size_t burst_ = 0;
+            std::size_t burstEnd_ = 0;
+        };
+
+        std::size_t size() const { return effect_->size_; }
+        bool empty() const { return effect_->size_ == 0; }
+        Particle operator[](std::size_t index) const;
+        Particle front() const { return (*this)[0]; }
+        Iterator begin() const { return Iterator(this, 0); }
+        Iterator end() const { return Iterator(this, effect_->size_); }
+
+      private:
+        friend class ParticleEffect;
+        explicit ParticleList(const ParticleEffect& effect) : effect_(&effect) {}
+        Particle At(std::size_t index, std::size_t burst) const;
+        const ParticleEffect* effect_;
+    };
+    ParticleList Particles() const { return ParticleList(*this); }
 
     // Steps every particle effect attached to `scene`.
     static void StepAll(const Scene& scene, float deltaTime);
@@ -63,7 +98,22 @@ class ParticleEffect final : public Component {
     void OnDetach() override;
 
   private:
-    std::vector<Particle> particles_;
+    // The particles of one Play, which age together and die together.
+    struct Burst {
+        std::size_t count;
+        float age;
+        float lifetime;
+    };
+    void Reserve(std::size_t capacity);
+    float* Positions() const { return motion_.get(); }
+    float* Velocities() const { return motion_.get() + 3 * capacity_; }
+
+    std::vector<Burst> bursts_;
+    // Every particle's position (x, y, z), then every particle's velocity, in one block: the step is two flat
+    // loops over floats, and a burst is one block to grow.
+    std::unique_ptr<float[]> motion_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 }  // namespace engine

@@ -65,6 +65,42 @@ TEST_F(Particles, TheSameBurstEveryTimeAndBurstsAddUp) {
     EXPECT_FALSE(a->IsPlaying());
 }
 
+// Bursts age on their own: while two fly, each particle reads its own burst's age; when the older one dies
+// the younger one's particles move up and fly on exactly as a lone burst played at the same moment does.
+TEST_F(Particles, AnOlderBurstDiesAndTheYoungerFliesOnUntouched) {
+    ParticleEffect* fx = MakeEffect(Vec3(1, 2, 3));
+    ParticleEffect* alone = MakeEffect(Vec3(1, 2, 3));
+    fx->gravity = alone->gravity = 3.0f;
+    fx->Play();
+    fx->Step(0.3f);
+    fx->speed = alone->speed = 7.0f;
+    fx->Play();
+    alone->Play();
+    ASSERT_EQ(fx->Particles().size(), 24u);
+    std::size_t seen = 0;
+    for (const engine::Particle& p : fx->Particles()) {
+        EXPECT_EQ(p.age, seen < 12 ? 0.3f : 0.0f) << seen;
+        ++seen;
+    }
+    EXPECT_EQ(seen, 24u);
+    EXPECT_EQ(fx->Particles()[12].velocity, alone->Particles()[0].velocity);
+
+    fx->Step(0.25f);  // the first burst reaches its 0.5 s
+    alone->Step(0.25f);
+    ASSERT_EQ(fx->Particles().size(), 12u);
+    for (int step = 0; step < 2; ++step) {
+        for (std::size_t i = 0; i < 12; ++i) {
+            const engine::Particle p = fx->Particles()[i];
+            const engine::Particle q = alone->Particles()[i];
+            EXPECT_EQ(p.position, q.position) << i;
+            EXPECT_EQ(p.velocity, q.velocity) << i;
+            EXPECT_EQ(p.age, q.age) << i;
+        }
+        fx->Step(0.1f);
+        alone->Step(0.1f);
+    }
+}
+
 TEST_F(Particles, GravityPullsDownAndBadSettingsOrStepsDoNothing) {
     ParticleEffect* fx = MakeEffect(Vec3(0.0f));
     fx->gravity = 10.0f;
