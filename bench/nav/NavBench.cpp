@@ -47,7 +47,9 @@ void BM_OurBuild(benchmark::State& state) {
 BENCHMARK(BM_OurBuild)->Apply(hexhold_bench::BoardArgs)->Unit(benchmark::kMicrosecond);
 
 // Build() right after the scene's structure changed, so the hierarchy order of the sources is worked out
-// again: what the first build after placing a level costs (one object made and destroyed per iteration).
+// again: what the first build after placing a level costs (one object made, destroyed and freed per
+// iteration). The churn is timed with the build: pausing the timer costs more than freeing one object (two
+// reads of the thread's CPU clock, each a system call), and the bake it is compared with pauses for nothing.
 void BM_OurBuildAfterSceneChange(benchmark::State& state) {
     BoardScene s(
         hexhold_test::GeneratedBoard(static_cast<int>(state.range(0)), static_cast<float>(state.range(1))));
@@ -55,9 +57,7 @@ void BM_OurBuildAfterSceneChange(benchmark::State& state) {
         s.scene.DestroyImmediate(s.scene.CreateGameObject("churn"));
         s.surface->Build();
         benchmark::DoNotOptimize(s.surface->Mesh().get());
-        state.PauseTiming();
         s.scene.CollectGarbage();
-        state.ResumeTiming();
     }
     state.counters["cells"] = static_cast<double>(s.board.cells.size());
 }
