@@ -3,7 +3,9 @@
 // vertex, edges that two polygons share (same two welded vertices, opposite directions) become portals, the
 // rest are walls. Everything runs in input order with no hash-order or pointer dependence, so the same input
 // always gives the same mesh, polygon numbering included. Polygons that share only part of an edge
-// (T-junctions) are not joined.
+// (T-junctions) are not joined. Regular hexagons on one lattice (a board's cells) take a shortcut that finds
+// the shared corners and edges from each cell's place on the lattice; it gives the same mesh, bit for bit,
+// and leaves whatever it cannot prove that for to the general build.
 #include <cstdint>
 #include <memory>
 #include <vector>
