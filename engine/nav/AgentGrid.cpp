@@ -5,7 +5,7 @@
 
 namespace engine::nav {
 
-void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t count, float cellSize) {
+void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t count, float range) {
     width_ = 0;
     height_ = 0;
     if (count == 0) {
@@ -19,8 +19,9 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
         lo = glm::min(lo, positions[i]);
         hi = glm::max(hi, positions[i]);
     }
-    // A hair over the range, so that rounding never puts two agents within range two cells apart.
-    float size = (cellSize > 0.0f ? cellSize : 1.0f) * 1.0001f;
+    // Half the range and a hair, so that rounding never puts two agents within range three cells apart.
+    const float reach = (range > 0.0f ? range : 1.0f) * 1.0001f;
+    float size = reach * 0.5f;
     const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
     if (!std::isfinite(hi.x - lo.x) || !std::isfinite(hi.y - lo.y)) {
         // Not a box to lay cells over (positions should never be this): one cell holds everyone.
@@ -39,6 +40,8 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
     }
     origin_ = lo;
     inv_ = 1.0f / size;
+    // Cells grown to the whole range need only their neighbours.
+    reach_ = size >= reach ? 1 : 2;
     const std::size_t cells = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_);
     start_.assign(cells + 1, 0);
     cellOf_.resize(count);

@@ -2,8 +2,10 @@
 // A uniform grid over agent positions in the ground plane, rebuilt every step. It covers the agents' bounding
 // box only (cells grow when the box is large for the number of agents, so memory follows the agent count).
 // Agents are filled in by a counting sort, so a cell holds its agents in index order, and cells are stored
-// row by row: the three cells of a row around a point are one contiguous run of agents' positions and radii,
-// so that a query reads contiguous memory.
+// row by row: the cells of a row around a point are one contiguous run of agents' positions and radii, so
+// that a query reads contiguous memory. Cells are half the query range across and a query reads the 5 × 5
+// around its point: that area is 6.25 range² where 3 × 3 cells as wide as the range would be 9, so a crowd's
+// query reads a third fewer agents that lie out of range.
 #include <cstdint>
 #include <vector>
 
@@ -13,10 +15,11 @@ namespace engine::nav {
 
 class AgentGrid {
   public:
-    // `cellSize` should be at least the largest query range.
-    void Build(const Vec2* positions, const float* radii, std::size_t count, float cellSize);
+    // `range` is the largest query range.
+    void Build(const Vec2* positions, const float* radii, std::size_t count, float range);
 
-    // Calls visit(index, position, radius) for every agent in the 3×3 cells around p.
+    // Calls visit(index, position, radius) for every agent in the cells around p that can hold one within
+    // the range (and some beyond it).
     template <class Visit>
     void ForNear(Vec2 p, Visit&& visit) const {
         if (width_ == 0) {
@@ -24,10 +27,10 @@ class AgentGrid {
         }
         const std::int32_t cx = CellOf(p.x - origin_.x, width_);
         const std::int32_t cz = CellOf(p.y - origin_.y, height_);
-        const std::int32_t x0 = cx > 0 ? cx - 1 : 0;
-        const std::int32_t x1 = cx + 1 < width_ ? cx + 1 : width_ - 1;
-        const std::int32_t z0 = cz > 0 ? cz - 1 : 0;
-        const std::int32_t z1 = cz + 1 < height_ ? cz + 1 : height_ - 1;
+        const std::int32_t x0 = cx > reach_ ? cx - reach_ : 0;
+        const std::int32_t x1 = cx + reach_ < width_ ? cx + reach_ : width_ - 1;
+        const std::int32_t z0 = cz > reach_ ? cz - reach_ : 0;
+        const std::int32_t z1 = cz + reach_ < height_ ? cz + reach_ : height_ - 1;
         if (x0 > x1) {
             return;
         }
@@ -65,6 +68,7 @@ class AgentGrid {
     float inv_ = 1.0f;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
+    std::int32_t reach_ = 1;            // cells a query reaches on each side
     std::vector<std::uint32_t> start_;  // width_ * height_ + 1 offsets, row by row
     std::vector<std::uint32_t> fill_;
     std::vector<std::uint32_t> cellOf_;

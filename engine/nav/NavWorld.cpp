@@ -498,7 +498,7 @@ void NavWorld::Step(float dt) {
         if (active_.size() < agents_.size()) {
             active_.resize(agents_.size(), 0);
         }
-        PrefetchAhead(i, true);
+        PrefetchAhead(i);
         NavMeshAgent* a = agents_[i];
         if (a != nullptr && ActiveAndEnabled(*a)) {
             active_[i] = 1;
@@ -518,7 +518,7 @@ void NavWorld::Step(float dt) {
     }
     // Agents a watcher adds while positions are written are written from the next step on.
     for (std::size_t i = 0; i < active_.size(); ++i) {
-        PrefetchAhead(i, false);
+        PrefetchAhead(i);
         NavMeshAgent* a = agents_[i];
         if (a != nullptr && active_[i] != 0 && a->placed_ && a->IsAlive()) {
             WriteTransform(*a, dt);
@@ -545,17 +545,15 @@ bool NavWorld::ActiveAndEnabled(const NavMeshAgent& agent) {
     return go->Parent() == nullptr ? go->ActiveSelf() : go->ActiveInHierarchy();
 }
 
-void NavWorld::PrefetchAhead(std::size_t i, bool withObject) const {
-    // Two loads deep: the agent, then what it points to (its transform, and its object where the loop asks
-    // whether it is active), asked for when the agent has had time to arrive.
+void NavWorld::PrefetchAhead(std::size_t i) const {
+    // Two loads deep: the agent, then its object and transform (the agent keeps where its transform is),
+    // asked for when the agent has had time to arrive.
     if (i + 2 * kAhead < agents_.size()) {
         PrefetchObject(agents_[i + 2 * kAhead]);
     }
     if (i + kAhead < agents_.size()) {
         if (const NavMeshAgent* a = agents_[i + kAhead]) {
-            if (withObject) {
-                PrefetchObject(a->gameObject());
-            }
+            PrefetchObject(a->gameObject());
             PrefetchObject(a->transform_);
         }
     }
@@ -656,6 +654,7 @@ void NavWorld::Simulate(float h) {
         w.passing = a->stall_.Passing();
         w.arrived = false;
         w.portals = nullptr;
+        w.corridor = a->corridor_.data() + a->corridorFirst_;
         w.portalCount = 0;
         if (w.follows) {
             if (a->portalRadius_ != a->radius) {
@@ -809,8 +808,11 @@ void NavWorld::Simulate(float h) {
 
     // Move on the surface and keep the corridor in step with the polygon reached.
     for (std::uint32_t i = 0; i < n; ++i) {
+        if (i + 2 * kAhead < n) {
+            PrefetchObject(walkers_[i + 2 * kAhead].agent);
+        }
         if (i + kAhead < n) {
-            PrefetchObject(walkers_[i + kAhead].agent);
+            Prefetch(walkers_[i + kAhead].corridor);
         }
         const Walker& w = walkers_[i];
         NavMeshAgent& a = *w.agent;

@@ -102,7 +102,7 @@ class NavWorld {
     bool Plan(NavMeshAgent& agent);
     void RebuildPortals(NavMeshAgent& agent) const;
     void WriteTransform(NavMeshAgent& agent, float dt);
-    void PrefetchAhead(std::size_t i, bool withObject) const;
+    void PrefetchAhead(std::size_t i) const;
     static bool ActiveAndEnabled(const NavMeshAgent& agent);
     float Remaining(const NavMeshAgent& agent, std::vector<Vec3>* corners) const;
     void Simulate(float h);
@@ -124,7 +124,8 @@ class NavWorld {
         NavMeshAgent* agent;
         Vec3 location;
         Vec3 pathEnd;
-        const NavPortal* portals;  // the rest of the corridor's portals
+        const NavPortal* portals;       // the rest of the corridor's portals
+        const std::uint32_t* corridor;  // the rest of the corridor, to load it ahead of the move
         std::uint32_t portalCount;
         float speed;
         float accel;

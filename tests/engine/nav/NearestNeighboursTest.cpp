@@ -48,6 +48,14 @@ TEST(NearestNeighbours, KeepsTheNearestInIndexOrder) {
         crowd.candidates.emplace_back(next(20), index);
     }
     cases.push_back(crowd);
+    // Every count from past the sorting network to a jam, four at a time plus what is left over.
+    for (std::uint32_t count = 9; count <= 40; ++count) {
+        Case jam{"a jam", {}, 16};
+        for (std::uint32_t i = 0; i < count; ++i) {
+            jam.candidates.emplace_back(next(12), (i * 37u + 11u) % 101u);
+        }
+        cases.push_back(jam);
+    }
 
     for (const Case& c : cases) {
         std::vector<std::uint32_t> distance;
@@ -70,7 +78,7 @@ TEST(NearestNeighbours, KeepsTheNearestInIndexOrder) {
         const std::size_t kept = engine::nav::NearestInIndexOrder(
             distance.data(), index.data(), distance.size(), c.limit, scratch.data(), out.data());
         out.resize(kept);
-        EXPECT_EQ(out, expected) << c.name;
+        EXPECT_EQ(out, expected) << c.name << " (" << c.candidates.size() << " candidates)";
     }
 }
 
