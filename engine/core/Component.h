@@ -85,6 +85,9 @@ class Component : public Object, public ComponentTag {
     friend class Scene;
     friend class FrameLoop;
     GameObject* gameObject_ = nullptr;
+    // The hooks of its class, noted when it joins a scene (every hook until then), so a teardown asks no
+    // virtual call per component.
+    std::uint32_t classHooks_ = ~0u;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

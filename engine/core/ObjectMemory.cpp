@@ -32,12 +32,9 @@ struct Pools {
     std::size_t carveLeft = 0;
 };
 
-// Never freed, like the live-object tables: objects owned by other statics are freed after this file's
-// statics would have died.
-Pools& ThePools() {
-    static auto* pools = new Pools();
-    return *pools;
-}
+// Constant-initialized and trivially destroyed: usable by objects made or freed by other statics before
+// or after this file's dynamic initialization and destruction, and no guard to check on every call.
+constinit Pools g_pools{};
 
 std::size_t SizeIndex(std::size_t size) {
     return size == 0 ? 0 : (size - 1) / kGrain;
@@ -72,7 +69,7 @@ void* AllocateObject(std::size_t size) {
     if (size > kLargestPooled) {
         return ::operator new(size);
     }
-    Pools& pools = ThePools();
+    Pools& pools = g_pools;
     const std::size_t index = SizeIndex(size);
     if (FreeEntry* entry = pools.free[index]) {
         pools.free[index] = entry->next;
@@ -94,7 +91,7 @@ void FreeObject(void* memory, std::size_t size) noexcept {
         ::operator delete(memory);
         return;
     }
-    Pools& pools = ThePools();
+    Pools& pools = g_pools;
     const std::size_t index = SizeIndex(size);
     auto* entry = static_cast<FreeEntry*>(memory);
     entry->next = pools.free[index];

@@ -135,7 +135,8 @@ std::uint32_t Scene::SubtreeHooks(const GameObject& object) {
 
 void Scene::ComponentCreated(Component* component) {
     ++structureVersion_;
-    TouchHooks(component->GetType().hooks);
+    component->classHooks_ = component->GetType().hooks;
+    TouchHooks(component->classHooks_);
     for (std::vector<Component*>* commit : commits_) {
         commit->push_back(component);
     }
@@ -411,7 +412,7 @@ void Scene::KillTree(GameObject* root) {
         GameObject* go = killing_[n];
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();
-            if (c->IsAlive() && c->awoken_ && (c->GetType().hooks & kHookOnDestroy) != 0) {
+            if (c->IsAlive() && c->awoken_ && (c->classHooks_ & kHookOnDestroy) != 0) {
                 Teardown(c, &Component::OnDestroy, "OnDestroy");
             }
         }
@@ -420,7 +421,7 @@ void Scene::KillTree(GameObject* root) {
     for (std::size_t n = first; n < end; ++n) {
         GameObject* go = killing_[n];
         for (auto& c : go->components_) {
-            const std::uint32_t classHooks = c->GetType().hooks;
+            const std::uint32_t classHooks = c->classHooks_;
             hooks |= classHooks;
             if (c->IsAlive()) {
                 if (c->attached_ && (classHooks & kHookOnDetach) != 0) {
