@@ -13,6 +13,7 @@
 
 namespace engine::detail {
 
+#if !defined(HEXHOLD_OBJECTS_FROM_HEAP)
 namespace {
 
 constexpr std::size_t kGrain = 16;
@@ -53,6 +54,7 @@ void* Carve(Pools& pools, std::size_t bytes) {
 }
 
 }  // namespace
+#endif
 
 bool ObjectMemoryPooled() {
 #if defined(HEXHOLD_OBJECTS_FROM_HEAP)

@@ -32,8 +32,9 @@ void TweenManager::Step(float deltaTime, float unscaledDeltaTime) {
     // Tweens made by callbacks during this step are appended and wait for the next one.
     const std::size_t count = tweens_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // A copy: the list may grow (and move) while this tween's callbacks run.
-        const std::shared_ptr<detail::TweenCore> core = tweens_[i];
+        // The list owns the tween for the whole step: callbacks only append to it (it may move, the tween
+        // does not), and nothing leaves it before Compact below.
+        detail::TweenCore* core = tweens_[i].get();
         if (!core->IsActive() || core->IsNested()) {
             continue;
         }
