@@ -19,9 +19,14 @@ void AgentGrid::Build(const Vec2* positions, const float* radii, std::size_t cou
         lo = glm::min(lo, positions[i]);
         hi = glm::max(hi, positions[i]);
     }
-    // Half the range and a hair, so that rounding never puts two agents within range three cells apart.
+    // The range and a hair, so that rounding never puts two agents within range two cells apart (three with
+    // half cells). Half cells pay for their extra rows only where agents are packed: more than four per
+    // range² over the box (a jam, not a column on its way across a board).
     const float reach = (range > 0.0f ? range : 1.0f) * 1.0001f;
-    float size = reach * 0.5f;
+    const double box = static_cast<double>(hi.x - lo.x) * static_cast<double>(hi.y - lo.y);
+    const bool packed =
+        static_cast<double>(count) * static_cast<double>(reach) * static_cast<double>(reach) > 4.0 * box;
+    float size = packed ? reach * 0.5f : reach;
     const double cellLimit = 4.0 * static_cast<double>(count) + 64.0;
     if (!std::isfinite(hi.x - lo.x) || !std::isfinite(hi.y - lo.y)) {
         // Not a box to lay cells over (positions should never be this): one cell holds everyone.

@@ -3,9 +3,10 @@
 // box only (cells grow when the box is large for the number of agents, so memory follows the agent count).
 // Agents are filled in by a counting sort, so a cell holds its agents in index order, and cells are stored
 // row by row: the cells of a row around a point are one contiguous run of agents' positions and radii, so
-// that a query reads contiguous memory. Cells are half the query range across and a query reads the 5 × 5
-// around its point: that area is 6.25 range² where 3 × 3 cells as wide as the range would be 9, so a crowd's
-// query reads a third fewer agents that lie out of range.
+// that a query reads contiguous memory. Where agents are packed, cells are half the query range across and a
+// query reads the 5 × 5 around its point: that area is 6.25 range² where 3 × 3 cells as wide as the range
+// would be 9, so a jam's query reads a third fewer agents that lie out of range; elsewhere the two extra rows
+// would cost more than they save.
 #include <cstdint>
 #include <vector>
 
