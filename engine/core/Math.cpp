@@ -43,26 +43,7 @@ Vec3 EulerFromQuat(Quat q) {
 }
 
 Quat LookRotation(Vec3 forward, Vec3 up) {
-    const float len = glm::length(forward);
-    if (!(len > 1e-6f)) {
-        return IdentityQuat();
-    }
-    const Vec3 f = forward / len;
-    Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
-        // Looking straight along `up`: pick any right vector perpendicular to forward.
-        r = glm::cross(Vec3(0, 0, 1), f);
-        if (glm::length(r) < 1e-6f) {
-            r = glm::cross(Vec3(1, 0, 0), f);
-        }
-    }
-    r = glm::normalize(r);
-    const Vec3 u = glm::cross(f, r);
-    glm::mat3 m;
-    m[0] = r;
-    m[1] = u;
-    m[2] = f;
-    return glm::normalize(glm::quat_cast(m));
+    return detail::LookRotationInline(forward, up);
 }
 
 }  // namespace engine

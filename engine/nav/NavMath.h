@@ -40,35 +40,15 @@ inline Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b, float* tOut = nullptr) {
     return a + ab * t;
 }
 
-// engine::LookRotation(forward) for a forward in the ground plane (y = 0) and the world's up, operation for
-// operation, so the bits are the same; inline, so that the compiler drops what the zeros and ones make exact
-// (a unit turning every frame asks for one of these per frame).
+// engine::LookRotation(forward) for a forward in the ground plane (y = 0) and the world's up, the same bits;
+// inlined, so that the compiler drops what the zeros and ones make exact (a unit turning every frame asks for
+// one of these per frame).
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((always_inline))
 #endif
 inline Quat
 LookRotationFlat(float x, float z) {
-    const Vec3 forward(x, 0.0f, z);
-    const Vec3 up(0.0f, 1.0f, 0.0f);
-    const float len = glm::length(forward);
-    if (!(len > 1e-6f)) {
-        return IdentityQuat();
-    }
-    const Vec3 f = forward / len;
-    Vec3 r = glm::cross(up, f);
-    if (glm::length(r) < 1e-6f) {
-        r = glm::cross(Vec3(0, 0, 1), f);
-        if (glm::length(r) < 1e-6f) {
-            r = glm::cross(Vec3(1, 0, 0), f);
-        }
-    }
-    r = glm::normalize(r);
-    const Vec3 u = glm::cross(f, r);
-    glm::mat3 m;
-    m[0] = r;
-    m[1] = u;
-    m[2] = f;
-    return glm::normalize(glm::quat_cast(m));
+    return engine::detail::LookRotationInline(Vec3(x, 0.0f, z), Vec3(0.0f, 1.0f, 0.0f));
 }
 
 // Sine and cosine of an angle in degrees, computed with additions and multiplications only so that every

@@ -31,6 +31,15 @@ namespace {
 constexpr std::uint32_t kUnset = 0xffffffffu;
 static_assert(kUnset == kNoPolygon, "an empty lattice cell reads as no neighbour");
 
+// The root of x's island in a union-find forest, halving the path on the way.
+std::uint32_t IslandRoot(std::uint32_t* parent, std::uint32_t x) {
+    while (parent[x] != x) {
+        parent[x] = parent[parent[x]];
+        x = parent[x];
+    }
+    return x;
+}
+
 }  // namespace
 
 // Welds points closer than the tolerance. Points are bucketed in square cells at least kCellsPerTolerance
@@ -631,13 +640,7 @@ void NavMeshBuilder::Link(NavMesh& mesh, NavBuildReport& report) {
     for (std::uint32_t p = 0; p < polys.size(); ++p) {
         parent[p] = p;
     }
-    auto find = [parent](std::uint32_t x) {
-        while (parent[x] != x) {
-            parent[x] = parent[parent[x]];
-            x = parent[x];
-        }
-        return x;
-    };
+    const auto find = [parent](std::uint32_t x) { return IslandRoot(parent, x); };
     std::uint32_t portals = 0;
     for (std::uint32_t h = 0; h < halfEdges; ++h) {
         if (twin[h] != kUnset) {
@@ -881,13 +884,7 @@ bool NavMeshBuilder::BuildOnLattice(const NavPolygonSoup& soup, float tolerance,
     for (std::uint32_t p = 0; p < count; ++p) {
         parent[p] = p;
     }
-    auto find = [parent](std::uint32_t x) {
-        while (parent[x] != x) {
-            parent[x] = parent[parent[x]];
-            x = parent[x];
-        }
-        return x;
-    };
+    const auto find = [parent](std::uint32_t x) { return IslandRoot(parent, x); };
     // The cell across edge k (from corner k to corner k + 1): its edge k + 3 runs the other way.
     const std::ptrdiff_t across[6] = {1, w, w - 1, -1, -w, 1 - w};
     std::uint32_t portals = 0;
