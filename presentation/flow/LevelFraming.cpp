@@ -47,6 +47,15 @@ void LevelFraming::Describe(engine::Fields& f) {
     f.Field("minPlaySize", minPlaySize);
 }
 
+LevelFraming::Area LevelFraming::PlacedAreaOf(engine::RectTransform& rect) {
+    // A hidden element's layout has not run for this screen yet (the buy button waits hidden until play), and
+    // a shown one's runs in its own update, which may come after this after a turn.
+    if (LandscapeLayout* layout = rect.gameObject()->GetComponent<LandscapeLayout>()) {
+        layout->Apply();
+    }
+    return AreaOf(rect);
+}
+
 LevelFraming::Area LevelFraming::AreaOf(const engine::RectTransform& rect, engine::Vec2 shift) {
     engine::UiRect r = rect.ScreenRect();
     r.min += shift;
@@ -185,18 +194,18 @@ std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRe
     const engine::Vec3 right = pose->Right();
     const engine::Vec3 up = pose->Rotation() * engine::Vec3(0.0f, 1.0f, 0.0f);
     // Below the HUD's bottom edge the whole width is free but for what is kept clear.
-    const Area belowHud{0.0f, 0.0f, 1.0f, hudTop != nullptr ? AreaOf(*hudTop).bottom : 1.0f};
+    const Area belowHud{0.0f, 0.0f, 1.0f, hudTop != nullptr ? PlacedAreaOf(*hudTop).bottom : 1.0f};
     const auto shown = [](const engine::RectTransform* rect) {
         return rect != nullptr && rect->gameObject()->ActiveInHierarchy();
     };
 
     std::vector<Area> atStart;
     if (startBottom != nullptr) {
-        atStart.push_back(AreaOf(*startBottom));
+        atStart.push_back(PlacedAreaOf(*startBottom));
     }
-    for (const engine::RectTransform* rect : startClear) {
+    for (engine::RectTransform* rect : startClear) {
         if (shown(rect)) {
-            atStart.push_back(AreaOf(*rect));
+            atStart.push_back(PlacedAreaOf(*rect));
         }
     }
     if (panel != nullptr && panel->show && panel->rect != nullptr) {
@@ -209,19 +218,15 @@ std::optional<LevelFrame> LevelFraming::Compute(const std::vector<engine::WeakRe
 
     Area playFree = belowHud;
     if (hintsShown && hintTop != nullptr) {
-        playFree.top = std::min(playFree.top, AreaOf(*hintTop).bottom);
+        playFree.top = std::min(playFree.top, PlacedAreaOf(*hintTop).bottom);
     }
     std::vector<Area> inPlay;
     if (playBottom != nullptr) {
-        // The buy button is still hidden, so its landscape layout has not placed it for this screen yet.
-        if (LandscapeLayout* layout = playBottom->gameObject()->GetComponent<LandscapeLayout>()) {
-            layout->Apply();
-        }
-        inPlay.push_back(AreaOf(*playBottom));
+        inPlay.push_back(PlacedAreaOf(*playBottom));
     }
-    for (const engine::RectTransform* rect : playClear) {
+    for (engine::RectTransform* rect : playClear) {
         if (shown(rect)) {
-            inPlay.push_back(AreaOf(*rect));
+            inPlay.push_back(PlacedAreaOf(*rect));
         }
     }
 

@@ -10,13 +10,14 @@
 //     shown; of the free parts of the screen those leave, the one that shows the board largest is used and
 //     the board is centred in it (on a landscape screen with the upgrade panel in, that is beside the panel);
 //   - the play view does the same below `hudTop` (and, while the tutorial shows its hints, below `hintTop`)
-//     and clear of the buy button `playBottom` (where its LandscapeLayout puts it on this screen: bottom
-//     centre upright, bottom right in landscape) and of each shown element of `playClear`, as long as that
-//     needs no more than maxPlaySize; on a larger board it centres on the player's cells and the opponent
-//     cell nearest to them, at maxPlaySize or whatever more those need, so the cells stay big enough to drag
-//     across;
+//     and clear of the buy button `playBottom` (bottom centre upright, bottom right in landscape) and of
+//     each shown element of `playClear`, as long as that needs no more than maxPlaySize; on a larger board it
+//     centres on the player's cells and the opponent cell nearest to them, at maxPlaySize or whatever more
+//     those need, so the cells stay big enough to drag across;
 //   - the pan rectangle reaches every cell's centre and both views' targets, and widestSize is the size that
 //     shows the whole board (the navigation lets the player zoom out that far).
+// Every element is taken where its LandscapeLayout puts it on this screen, hidden or not, so a hidden
+// element and one whose layout has not run since a turn count where they will stand.
 // The buy button and the hints are kept clear hidden or not: they are hidden when the views are worked out
 // and shown later. The elements of the two lists count only when shown then (the cheat button is hidden
 // outside development builds).
@@ -104,6 +105,8 @@ class LevelFraming final : public engine::Component {
 
     // `rect` on the current screen, moved by `shift` pixels, as an area (clipped to the screen).
     static Area AreaOf(const engine::RectTransform& rect, engine::Vec2 shift = engine::Vec2(0.0f));
+    // AreaOf where the element's LandscapeLayout, if it has one, puts it on the current screen.
+    static Area PlacedAreaOf(engine::RectTransform& rect);
     // The view of the points in whichever free area shows them largest; the free part is `free` less
     // `covered`.
     static LevelView FitFree(const std::vector<engine::Vec3>& points, float margin, engine::Vec3 right,
