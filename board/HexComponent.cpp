@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "board/HexClickListenerComponent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/LiveRefs.h"
@@ -142,6 +144,32 @@ void HexComponent::SetModel() {
     shownKnown_ = true;
 }
 
+float HexComponent::SweepYaw(const engine::Transform* origin, engine::Vec3 target) {
+    // Step by step what a child of `origin` at its origin, unturned, would go through: its world position
+    // from the parent's matrix, the turn stored as a rotation local to the parent and read back as a world
+    // one, so the angle keeps every bit without an object made and destroyed for it on every capture.
+    const engine::Quat unturned = glm::normalize(engine::QuatFromEuler(engine::Vec3(0.0f)));
+    engine::Vec3 at(0.0f);
+    engine::Quat parentRotation(1.0f, 0.0f, 0.0f, 0.0f);
+    if (origin != nullptr) {
+        const engine::Mat4 local = glm::translate(engine::Mat4(1.0f), engine::Vec3(0.0f)) *
+                                   glm::mat4_cast(unturned) *
+                                   glm::scale(engine::Mat4(1.0f), engine::Vec3(1.0f));
+        at = engine::Vec3((origin->LocalToWorld() * local)[3]);
+        parentRotation = origin->Rotation();
+    } else {
+        // A root's position is its local one plus the matrix's zeros.
+        at = engine::Vec3(0.0f) + engine::Vec3(0.0f);
+    }
+    engine::Quat rotation = unturned;
+    const engine::Vec3 direction = target - at;
+    if (glm::length(direction) > 1e-6f) {
+        const engine::Quat look = engine::LookRotation(direction, engine::Vec3(0.0f, 1.0f, 0.0f));
+        rotation = glm::normalize(origin != nullptr ? glm::inverse(parentRotation) * look : look);
+    }
+    return engine::EulerFromQuat(origin != nullptr ? parentRotation * rotation : rotation).y;
+}
+
 void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startHex) {
     if (render == nullptr || GetScene() == nullptr) {
         return;
@@ -151,8 +179,7 @@ void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startH
     material->SetColor("_FirstColor", material->GetColor("_SecondColor", material->color));
     material->SetColor("_SecondColor", endColor);
 
-    // A pointer standing at the origin of the cell the change came from, turned towards this cell.
-    // Made under its cell at once: a root first would be moved out of a root list thousands long.
+    // The direction from the origin of the cell the change came from towards this cell.
     engine::Transform* origin = startHex;
     if (origin == nullptr) {
         // The last neighbour of the same owner, else the board's origin.
@@ -162,23 +189,16 @@ void HexComponent::SetHexColor(engine::Color endColor, engine::Transform* startH
             }
         }
     }
-    engine::Scene& scene = *GetScene();
-    engine::GameObject* pointer = scene.CreateGameObject("SweepDirection", origin);
-    engine::Transform* t = pointer->transform();
-    t->SetLocalEulerAngles(engine::Vec3(0.0f));
-    t->SetLocalPosition(engine::Vec3(0.0f));
-    t->LookAt(transform()->Position());
-    material->SetFloat("_Rotation_Degrees", t->EulerAngles().y - 30.0f);
-    scene.DestroyImmediate(pointer);
+    material->SetFloat("_Rotation_Degrees", SweepYaw(origin, transform()->Position()) - 30.0f);
 
     // The start value at once, so a frame drawn before the tween's first step shows the old colour.
     material->SetFloat("_Treshold", kSweepFrom);
     const engine::WeakRef<engine::MeshRenderer> surface(render);
     engine::TweenManager::Instance()
         .Float(kSweepFrom, kSweepTo, kSweepSeconds,
-               [surface](float value) {
+               [surface, slot = engine::Material::FloatSlot{}](float value) mutable {
                    if (engine::MeshRenderer* r = surface.Get()) {
-                       r->GetMaterial()->SetFloat("_Treshold", value);
+                       r->GetMaterial()->SetFloat(slot, "_Treshold", value);
                    }
                })
         .SetTarget(this);

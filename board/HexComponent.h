@@ -98,6 +98,9 @@ class HexComponent final : public engine::Component {
     // Sweeps the cell to `endColor` from the side of `startHex` (the cell the change came from); with null,
     // from the last neighbour of the same owner, or from the world origin when there is none.
     void SetHexColor(engine::Color endColor, engine::Transform* startHex);
+    // The yaw (degrees, EulerAngles().y) a pointer standing at the origin of `origin` (the world origin when
+    // null) has once turned towards `target` with Transform::LookAt; unturned when `target` is that point.
+    static float SweepYaw(const engine::Transform* origin, engine::Vec3 target);
     // Starts TimeToDisable on the cell; every gem runs its own, none cancels another.
     void AddGemEffect();
     // Sets "+1", shows the gem, waits kGemShowSeconds of game time, hides the gem.

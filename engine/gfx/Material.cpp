@@ -1,6 +1,7 @@
 #include "engine/gfx/Material.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/FieldCopy.h"
 
@@ -46,7 +47,13 @@ void FloatParameter::Describe(Fields& fields) {
     fields.Field("value", value);
 }
 
+std::uint64_t Material::NextGeneration() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 void Material::Describe(Fields& fields) {
+    generation_ = NextGeneration();
     Object::Describe(fields);
     fields.Field("shader", shader);
     fields.Field("color", color);
@@ -77,7 +84,23 @@ float Material::GetFloat(std::string_view name, float fallback) const {
 }
 
 void Material::SetFloat(std::string_view name, float value) {
+    const std::size_t count = floats.size();
     Store(floats, name, value);
+    if (floats.size() != count) {
+        generation_ = NextGeneration();
+    }
+}
+
+void Material::SetFloat(FloatSlot& slot, std::string_view name, float value) {
+    if (slot.generation == generation_ && slot.entries == floats.data() && slot.count == floats.size() &&
+        floats[slot.index].name == name) {
+        floats[slot.index].value = value;
+        return;
+    }
+    SetFloat(name, value);
+    const FloatParameter* found = FindLast(floats, name);
+    slot =
+        FloatSlot{static_cast<std::size_t>(found - floats.data()), floats.data(), floats.size(), generation_};
 }
 
 std::unique_ptr<Material> Material::Clone() const {

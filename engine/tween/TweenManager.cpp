@@ -172,15 +172,12 @@ template Tween TweenManager::Punch<Vec4>(std::function<Vec4()>, std::function<vo
                                          float);
 
 Tween TweenManager::Float(float from, float to, float duration, std::function<void(float)> onValue) {
-    auto value = std::make_shared<float>(from);
-    return Add(std::make_shared<detail::ValueTween<float>>([value] { return *value; },
-                                                           [value, onValue = std::move(onValue)](float v) {
-                                                               *value = v;
-                                                               if (onValue) {
-                                                                   onValue(v);
-                                                               }
-                                                           },
-                                                           to, duration),
+    // The start value is read once, when the tween begins and before anything is set, so it is `from`.
+    if (!onValue) {
+        onValue = [](float) {};
+    }
+    return Add(std::make_shared<detail::ValueTween<float>>([from] { return from; }, std::move(onValue), to,
+                                                           duration),
                nullptr);
 }
 

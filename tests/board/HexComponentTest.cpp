@@ -166,7 +166,7 @@ TEST_F(HexComponentTest, TheSweepSwapsTheColoursAndRunsTheThresholdDownOverOneSe
     EXPECT_EQ(material->GetColor("_FirstColor"), before);
     EXPECT_EQ(material->GetColor("_SecondColor"), blue);
     EXPECT_FLOAT_EQ(material->GetFloat("_Treshold"), 4.0f);
-    // The pointer that found the direction is gone again.
+    // Finding the direction leaves nothing behind.
     EXPECT_EQ(Scene().Roots().size(), roots);
     EXPECT_EQ(Cell(2, 1)->gameObject()->Children().size(), Cell(2, 3)->gameObject()->Children().size());
     EXPECT_TRUE(engine::TweenManager::Instance().IsTweening(hex));
@@ -210,6 +210,44 @@ TEST_F(HexComponentTest, TheSweepComesFromWhereTheChangeCameFrom) {
     EXPECT_NEAR(Cell(2, 2)->render->GetMaterial()->GetFloat("_Rotation_Degrees"), 60.0f, 0.01f);
     EXPECT_NEAR(Cell(1, 2)->render->GetMaterial()->GetFloat("_Rotation_Degrees"),
                 std::atan2(10.825f, 3.75f) * engine::kRadToDeg - 30.0f, 0.01f);
+}
+
+// The sweep's angle is worked out without an object; it must keep the bits of the pointer object that
+// turns with LookAt under the cell it stands in (stored content and the pinned runs hold those bits).
+TEST(HexSweepYaw, HasTheBitsOfAPointerObjectTurnedWithLookAt) {
+    engine::Scene scene;
+    engine::Transform* turned = scene.CreateGameObject("Turned")->transform();
+    turned->SetLocalPosition(Vec3(3.5f, 0.25f, -7.125f));
+    turned->SetLocalEulerAngles(Vec3(10.0f, 47.0f, -5.0f));
+    turned->SetLocalScale(Vec3(1.5f, 0.5f, 2.0f));
+    engine::Transform* nested = scene.CreateGameObject("Nested", turned)->transform();
+    nested->SetLocalPosition(Vec3(-1.0f, 2.0f, 0.3f));
+    nested->SetLocalEulerAngles(Vec3(0.0f, -120.0f, 0.0f));
+    engine::Transform* cell = scene.CreateGameObject("Cell")->transform();
+    cell->SetLocalPosition(Vec3(-12.99f, 0.0f, 7.5f));
+
+    const std::vector<engine::Transform*> origins = {nullptr, cell, turned, nested};
+    const std::vector<Vec3> targets = {Vec3(12.99f, 0.0f, -7.5f),
+                                       Vec3(0.0f, 0.0f, 15.0f),
+                                       Vec3(-4.0f, 0.0f, -2.5f),
+                                       Vec3(-12.99f, 0.0f, 7.5f),
+                                       Vec3(0.0f),
+                                       Vec3(-0.0f, 3.0f, 0.0f)};
+    for (std::size_t o = 0; o < origins.size(); ++o) {
+        for (const Vec3 target : targets) {
+            engine::GameObject* pointer = scene.CreateGameObject("Pointer", origins[o]);
+            engine::Transform* t = pointer->transform();
+            t->SetLocalEulerAngles(Vec3(0.0f));
+            t->SetLocalPosition(Vec3(0.0f));
+            t->LookAt(target);
+            const float expected = t->EulerAngles().y;
+            scene.DestroyImmediate(pointer);
+            const float yaw = HexComponent::SweepYaw(origins[o], target);
+            EXPECT_EQ(std::signbit(yaw), std::signbit(expected)) << o;
+            EXPECT_EQ(yaw, expected) << "origin " << o << " target " << target.x << " " << target.y << " "
+                                     << target.z;
+        }
+    }
 }
 
 TEST_F(HexComponentTest, ASweepDiesWithItsCell) {

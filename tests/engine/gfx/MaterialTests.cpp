@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldCopy.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
 #include "engine/gfx/Material.h"
@@ -53,6 +54,47 @@ TEST(Material, ALaterDuplicateInTheListWins) {
     EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), 4.0f);
     m.SetFloat("_Treshold", -4.0f);
     EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), -4.0f);
+}
+
+// A slot must never write where SetFloat by name would not: after the list changed under it, or on
+// another material, it searches again.
+TEST(Material, AFloatSlotWritesWhereSetFloatByNameWould) {
+    Material m;
+    m.floats = {{"_Treshold", 4.0f}, {"_Rotation_Degrees", 0.0f}};
+    Material::FloatSlot slot;
+    m.SetFloat(slot, "_Treshold", 1.0f);
+    m.SetFloat(slot, "_Treshold", 2.0f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), 2.0f);
+
+    // The list replaced by one with a later duplicate (as a file may list it): the later entry wins.
+    m.floats = {{"_Treshold", 0.0f}, {"_Other", 3.0f}, {"_Treshold", 5.0f}};
+    m.SetFloat(slot, "_Treshold", -1.0f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), -1.0f);
+    EXPECT_FLOAT_EQ(m.floats[0].value, 0.0f);
+
+    // Copied into from a material of the same size whose later entry has the name: only the copy tells.
+    m.floats = {{"_Treshold", 0.0f}, {"_Other", 3.0f}, {"_More", 5.0f}};
+    m.SetFloat(slot, "_Treshold", 1.0f);
+    Material other;
+    other.floats = {{"_Treshold", 7.0f}, {"_Other", 8.0f}, {"_Treshold", 9.0f}};
+    engine::CopyFields(other, m, [](engine::Object* o) { return o; });
+    m.SetFloat(slot, "_Treshold", -2.0f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), -2.0f);
+    EXPECT_FLOAT_EQ(m.floats[0].value, 7.0f);
+
+    // The same slot on another material.
+    other.SetFloat(slot, "_Treshold", 0.25f);
+    EXPECT_FLOAT_EQ(other.GetFloat("_Treshold"), 0.25f);
+    EXPECT_FLOAT_EQ(m.GetFloat("_Treshold"), -2.0f);
+
+    // A parameter missing until the slot adds it, then others added after it.
+    Material fresh;
+    Material::FloatSlot added;
+    fresh.SetFloat(added, "_Treshold", 3.0f);
+    fresh.SetFloat("_Later", 1.0f);
+    fresh.SetFloat(added, "_Treshold", 6.0f);
+    EXPECT_FLOAT_EQ(fresh.GetFloat("_Treshold"), 6.0f);
+    EXPECT_EQ(fresh.floats.size(), 2u);
 }
 
 TEST(Material, CloneCopiesEverythingAndStaysApart) {
