@@ -14,10 +14,8 @@ void MeshRenderer::Describe(Fields& fields) {
     fields.Field("sharedMaterial", sharedMaterial);
 }
 
-Material* MeshRenderer::GetMaterial() {
-    if (!ownMaterial_) {
-        ownMaterial_ = sharedMaterial != nullptr ? sharedMaterial->Clone() : std::make_unique<Material>();
-    }
+Material* MeshRenderer::MakeOwnMaterial() {
+    ownMaterial_ = sharedMaterial != nullptr ? sharedMaterial->Clone() : std::make_unique<Material>();
     return ownMaterial_.get();
 }
 

@@ -23,7 +23,7 @@ class MeshRenderer : public Component {
     Material* sharedMaterial = nullptr;
 
     // This renderer's own material, copied from sharedMaterial (or a default) on first call.
-    Material* GetMaterial();
+    Material* GetMaterial() { return ownMaterial_ ? ownMaterial_.get() : MakeOwnMaterial(); }
     bool HasOwnMaterial() const { return ownMaterial_ != nullptr; }
     // Points the renderer at another asset and drops its own copy, so the new asset is drawn.
     void SetSharedMaterial(Material* material);
@@ -33,6 +33,7 @@ class MeshRenderer : public Component {
     void Describe(Fields& fields) override;
 
   private:
+    Material* MakeOwnMaterial();
     std::unique_ptr<Material> ownMaterial_;
 };
 

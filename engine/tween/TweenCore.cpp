@@ -31,6 +31,7 @@ void TweenCore::SetLoops(int count, LoopType type) {
 
 void TweenCore::SetTarget(const Object* target) {
     targetId_ = target != nullptr ? target->InstanceId() : 0;
+    targetSlot_ = target != nullptr ? target->LiveSlot() : 0;
 }
 
 void TweenCore::MarkNested() {
@@ -49,7 +50,7 @@ bool TweenCore::Targets(std::uint64_t id) const {
 }
 
 bool TweenCore::TargetsAlive() const {
-    return targetId_ == 0 || Object::FindById(targetId_) != nullptr;
+    return targetId_ == 0 || detail::LiveObjectAt(targetSlot_, targetId_) != nullptr;
 }
 
 void TweenCore::Advance(double seconds) {

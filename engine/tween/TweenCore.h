@@ -89,6 +89,8 @@ class TweenCore {
     int loops_ = 1;
     LoopType loopType_ = LoopType::Restart;
     std::uint64_t targetId_ = 0;
+    // The target's entry in the live-object table: the check that it lives runs on every step.
+    std::uint32_t targetSlot_ = 0;
     double elapsed_ = 0.0;
     long long loopsDone_ = 0;
     bool started_ = false;
