@@ -91,6 +91,10 @@ UiRect RectTransform::LocalRectWithin(const UiRect& parent) const {
     if (const Canvas* canvas = OwnCanvas()) {
         return canvas->ContentRect();
     }
+    return LocalRectBelowCanvas(parent);
+}
+
+UiRect RectTransform::LocalRectBelowCanvas(const UiRect& parent) const {
     const Vec2 span = parent.size * (anchorMax - anchorMin);
     const Vec2 size = span + sizeDelta;
     return UiRect{-size * pivot, size};

@@ -67,6 +67,13 @@ class RectTransform final : public Component {
     void UpdateLayoutWithin(const UiRect& parent) const;
     UiRect LocalRectWithin(const UiRect& parent) const;
     UiRect BoundsOnScreenWithin(const UiRect& parent) const;
+    // The same again for an element below the object of a root canvas: no canvas of its own drives it, so
+    // the passes, which know that from their walk, skip looking for one.
+    void UpdateLayoutBelowCanvas(const UiRect& parent) const { Place(parent); }
+    UiRect LocalRectBelowCanvas(const UiRect& parent) const;
+    UiRect BoundsOnScreenBelowCanvas(const UiRect& parent) const {
+        return BoundsOfLocal(LocalRectBelowCanvas(parent));
+    }
 
     void Describe(Fields& fields) override;
     void OnAttach() override;

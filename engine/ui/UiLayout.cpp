@@ -41,7 +41,12 @@ class TopDown {
     void Gives(const GameObject* go, const UiRect& rect) { given_.push_back(Given{go, rect}); }
 
     // What `go` gives its children, knowing what it was given (see RectTransform::ParentLocalRect).
-    static UiRect RectGivenBy(const GameObject* go, const RectTransform* rect, const UiRect* parent) {
+    // `belowCanvas`: `go` is below the object of a root canvas, so a canvas on it is not a root one.
+    static UiRect RectGivenBy(const GameObject* go, const RectTransform* rect, const UiRect* parent,
+                              bool belowCanvas) {
+        if (belowCanvas) {
+            return rect != nullptr ? rect->LocalRectBelowCanvas(*parent) : UiRect{};
+        }
         if (rect != nullptr) {
             return parent != nullptr ? rect->LocalRectWithin(*parent) : rect->LocalRect();
         }
@@ -49,6 +54,12 @@ class TopDown {
             return canvas->ContentRect();
         }
         return UiRect{};
+    }
+
+    // Whether every object of `canvas`'s walk but its first is below a root canvas's object: the first
+    // carries a live canvas. Only then may the passes skip looking for a canvas on the others.
+    static bool WalkBelowCanvas(const Canvas& canvas) {
+        return canvas.gameObject()->GetComponent<Canvas>() != nullptr;
     }
 
   private:
@@ -65,17 +76,23 @@ void UpdateUiLayout(Scene& scene) {
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         canvas->ApplyScreen();
         TopDown walk;
+        const GameObject* top = canvas->gameObject();
+        const bool nested = TopDown::WalkBelowCanvas(*canvas);
         for (GameObject* go : UiObjectsInDrawOrder(*canvas)) {
             const UiRect* parent = walk.ParentRectOf(go);
             const auto* rect = go->GetComponent<RectTransform>();
+            // Every object after the first has its parent in the walk, so `parent` is set.
+            const bool belowCanvas = nested && go != top && parent != nullptr;
             if (rect != nullptr) {
-                if (parent != nullptr) {
+                if (belowCanvas) {
+                    rect->UpdateLayoutBelowCanvas(*parent);
+                } else if (parent != nullptr) {
                     rect->UpdateLayoutWithin(*parent);
                 } else {
                     rect->UpdateLayout();
                 }
             }
-            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent));
+            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent, belowCanvas));
         }
     }
 }
@@ -84,13 +101,16 @@ std::vector<Image*> ui_detail::RaycastLaidOut(Scene& scene, Vec2 screenPoint) {
     std::vector<Image*> hits;
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         TopDown walk;
+        const GameObject* top = canvas->gameObject();
+        const bool nested = TopDown::WalkBelowCanvas(*canvas);
         for (GameObject* go : UiObjectsInDrawOrder(*canvas)) {
             const UiRect* given = walk.ParentRectOf(go);
             const auto* rect = go->GetComponent<RectTransform>();
             // A copy: the next line may move the walk's list.
             const UiRect parentRect = given != nullptr ? *given : UiRect{};
             const UiRect* parent = given != nullptr ? &parentRect : nullptr;
-            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent));
+            const bool belowCanvas = nested && go != top && parent != nullptr;
+            walk.Gives(go, TopDown::RectGivenBy(go, rect, parent, belowCanvas));
             if (rect == nullptr) {
                 continue;
             }
@@ -100,7 +120,9 @@ std::vector<Image*> ui_detail::RaycastLaidOut(Scene& scene, Vec2 screenPoint) {
                 }
                 auto* image = detail::ComponentAs<Image>(component.get());
                 if (image != nullptr && image->Enabled() && image->raycastTarget &&
-                    (parent != nullptr ? rect->BoundsOnScreenWithin(*parent) : rect->BoundsOnScreen())
+                    (belowCanvas         ? rect->BoundsOnScreenBelowCanvas(*parent)
+                     : parent != nullptr ? rect->BoundsOnScreenWithin(*parent)
+                                         : rect->BoundsOnScreen())
                         .Contains(screenPoint)) {
                     hits.push_back(image);
                 }

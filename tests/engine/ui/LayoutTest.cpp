@@ -163,7 +163,8 @@ TEST_F(LayoutTest, NestedRectsFollowTheirParents) {
 // The whole-scene pass hands each element its parent's rectangle as it goes down the tree; it must place
 // every element exactly where laying out the element's own chain from the canvas down places it: a stretched
 // chain four deep, a plain object between two elements (an empty parent rectangle), after the screen and a
-// parent's size changed. The hit test of the pass finds the innermost image where the chain says it is.
+// parent's size changed, an element carrying a canvas of its own inside the canvas. The hit test of the pass
+// finds the innermost image where the chain says it is.
 TEST_F(LayoutTest, TheScenePassPlacesEveryElementExactlyAsItsOwnChainDoes) {
     struct Built {
         std::vector<RectTransform*> rects;
@@ -187,6 +188,8 @@ TEST_F(LayoutTest, TheScenePassPlacesEveryElementExactlyAsItsOwnChainDoes) {
             add("Bar", root, Vec2(-40, 300), Vec2(0, 0), Vec2(1, 0.3f), Vec2(0.5f, 0), Vec2(0, 90));
         GameObject* panel = add("Panel", bar, Vec2(-30, -20), Vec2(0.1f, 0.1f), Vec2(0.7f, 0.9f),
                                 Vec2(0.3f, 0.6f), Vec2(7, -3));
+        // A canvas inside the canvas is part of it: the panel lays out as a plain element.
+        panel->AddComponent<Canvas>();
         GameObject* holder = in.CreateGameObject("Holder", panel->transform());
         holder->transform()->SetLocalPosition(Vec3(11, 13, 0));
         GameObject* loose = add("Loose", holder, Vec2(50, 40), Vec2(0.2f, 0.2f), Vec2(0.8f, 0.8f),
