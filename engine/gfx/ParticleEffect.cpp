@@ -10,6 +10,11 @@
 
 namespace engine {
 
+namespace {
+// Four floats the compiler keeps in one vector register where it has them (g++ and clang alike).
+using Floats4 = float __attribute__((vector_size(16)));
+}  // namespace
+
 ENGINE_REGISTER(ParticleEffect)
 
 void ParticleEffect::Describe(Fields& fields) {
@@ -142,13 +147,30 @@ void ParticleEffect::Step(float deltaTime) {
     float* position = Positions();
     float* velocity = Velocities();
     const float fall = gravity * deltaTime;
-    for (std::size_t i = 0; i < size_; ++i) {
-        velocity[3 * i + 1] -= fall;
-    }
-    // Position and velocity have the same layout, so the move is one flat loop, which the compiler
-    // vectorizes.
+    // Gravity and the move in one flat pass over the floats (position and velocity have the same layout),
+    // four particles (three vectors of four floats) at a time: every velocity float loses its share of the
+    // fall, the x and z floats an exact zero, which leaves every value as it was (signed zeros too). Each
+    // lane does the same single-precision operations as one float at a time.
     const std::size_t floats = 3 * size_;
-    for (std::size_t k = 0; k < floats; ++k) {
+    const std::size_t blocked = floats - floats % 12;
+    const Floats4 shares[3] = {{0.0f, fall, 0.0f, 0.0f}, {fall, 0.0f, 0.0f, fall}, {0.0f, 0.0f, fall, 0.0f}};
+    const Floats4 step = {deltaTime, deltaTime, deltaTime, deltaTime};
+    for (std::size_t k = 0; k < blocked; k += 12) {
+        for (std::size_t m = 0; m < 3; ++m) {
+            Floats4 v;
+            Floats4 p;
+            std::memcpy(&v, velocity + k + 4 * m, sizeof v);
+            std::memcpy(&p, position + k + 4 * m, sizeof p);
+            v -= shares[m];
+            p += v * step;
+            std::memcpy(velocity + k + 4 * m, &v, sizeof v);
+            std::memcpy(position + k + 4 * m, &p, sizeof p);
+        }
+    }
+    for (std::size_t k = blocked; k < floats; ++k) {
+        if (k % 3 == 1) {
+            velocity[k] -= fall;
+        }
         position[k] += velocity[k] * deltaTime;
     }
     bool anyDead = false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Scene.h"
 #include "engine/gfx/ParticleEffect.h"
@@ -120,6 +121,48 @@ TEST_F(Particles, GravityPullsDownAndBadSettingsOrStepsDoNothing) {
     fx->lifetime = 0.0f;
     fx->Play();
     EXPECT_FALSE(fx->IsPlaying());
+}
+
+// The step's bits are the simulation's: each step the velocity's y loses gravity times the step, then the
+// position gains the velocity times the step, float by float. Held for one and two bursts of counts that
+// leave every remainder of the step's blocks of four particles.
+TEST_F(Particles, AStepMovesEveryParticleByTheSameFloatsAsOneByOne) {
+    for (const int bursts : {1, 2}) {
+        for (const int count : {1, 2, 3, 4, 5, 13}) {
+            ParticleEffect* fx = MakeEffect(Vec3(0.5f, -2.0f, 7.25f));
+            fx->count = count;
+            fx->gravity = 9.81f;
+            for (int b = 0; b < bursts; ++b) {
+                fx->Play();
+            }
+            std::vector<Vec3> position;
+            std::vector<Vec3> velocity;
+            for (const engine::Particle& p : fx->Particles()) {
+                position.push_back(p.position);
+                velocity.push_back(p.velocity);
+            }
+            for (const float dt : {0.016f, 0.0333f, 0.1f}) {
+                fx->Step(dt);
+                const float fall = 9.81f * dt;
+                for (std::size_t i = 0; i < position.size(); ++i) {
+                    velocity[i].y -= fall;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        position[i][axis] += velocity[i][axis] * dt;
+                    }
+                }
+            }
+            ASSERT_EQ(fx->Particles().size(), position.size()) << bursts << " x " << count;
+            for (std::size_t i = 0; i < position.size(); ++i) {
+                const engine::Particle p = fx->Particles()[i];
+                for (int axis = 0; axis < 3; ++axis) {
+                    EXPECT_EQ(std::signbit(p.velocity[axis]), std::signbit(velocity[i][axis]))
+                        << bursts << " x " << count << " " << i;
+                    EXPECT_EQ(p.velocity[axis], velocity[i][axis]) << bursts << " x " << count << " " << i;
+                    EXPECT_EQ(p.position[axis], position[i][axis]) << bursts << " x " << count << " " << i;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(Particles, StepAllStepsTheEffectsOfThatSceneOnly) {
