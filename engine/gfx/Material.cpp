@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 
 #include "engine/core/FieldCopy.h"
 
@@ -22,11 +21,6 @@ Parameter* FindLast(std::vector<Parameter>& list, std::string_view name) {
 template <class Parameter>
 const Parameter* FindLast(const std::vector<Parameter>& list, std::string_view name) {
     return FindLast(const_cast<std::vector<Parameter>&>(list), name);
-}
-
-// The name compare of a slot's check, without the general compare's ordering work.
-bool SameName(const std::string& stored, std::string_view name) {
-    return stored.size() == name.size() && std::memcmp(stored.data(), name.data(), name.size()) == 0;
 }
 
 template <class Parameter, class Value>
@@ -97,12 +91,7 @@ void Material::SetFloat(std::string_view name, float value) {
     }
 }
 
-void Material::SetFloat(FloatSlot& slot, std::string_view name, float value) {
-    if (slot.generation == generation_ && slot.entries == floats.data() && slot.count == floats.size() &&
-        SameName(floats[slot.index].name, name)) {
-        floats[slot.index].value = value;
-        return;
-    }
+void Material::SetFloatAndFill(FloatSlot& slot, std::string_view name, float value) {
     SetFloat(name, value);
     const FloatParameter* found = FindLast(floats, name);
     slot =

@@ -59,7 +59,14 @@ class Material : public Object {
     // The same as SetFloat(name, value), without the search by name while the slot still describes this
     // material's list: the same material, nothing added, loaded or copied into it since, the entry still of
     // that name. Otherwise it searches and fills the slot again.
-    void SetFloat(FloatSlot& slot, std::string_view name, float value);
+    void SetFloat(FloatSlot& slot, std::string_view name, float value) {
+        if (slot.generation == generation_ && slot.entries == floats.data() && slot.count == floats.size() &&
+            floats[slot.index].name == name) {
+            floats[slot.index].value = value;
+        } else {
+            SetFloatAndFill(slot, name, value);
+        }
+    }
 
     // A new material with the same shader, colour and parameters (and name); changing one never changes the
     // other.
@@ -68,6 +75,7 @@ class Material : public Object {
     void Describe(Fields& fields) override;
 
   private:
+    void SetFloatAndFill(FloatSlot& slot, std::string_view name, float value);
     // Unique among all materials; renewed whenever the float list may have been rebuilt (a load or a copy
     // through Describe) or grew, so a slot never outlives the list it was found in.
     static std::uint64_t NextGeneration();
