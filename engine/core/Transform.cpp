@@ -38,23 +38,17 @@ const Mat4& Transform::LocalToWorld() const {
     return localToWorld_;
 }
 
-namespace {
-bool Finite(Vec3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-bool Finite(Quat q) {
-    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
-}
-}  // namespace
-
 Vec3 Transform::Position() const {
     // Units move and are asked where they are every frame, so a root's position skips the matrix: its last
     // column adds only exact zeros to the local position (which turns -0 into +0, hence the + 0); a pose
     // that is not finite takes the matrix, whose NaNs callers may rely on. Watchers hear of a change only
     // when the transform goes from built to stale, so one with watchers always builds.
+    // The pose is finite when the sum of its seven floats is: an infinity or a NaN anywhere makes the sum
+    // one; a sum that overflows only sends a finite pose the long way, to the same bits.
     const GameObject* self = gameObject();
     if (dirty_ && self != nullptr && self->Parent() == nullptr && self->transformWatchers_.empty() &&
-        Finite(localPosition_) && Finite(localRotation_)) {
+        std::isfinite(localPosition_.x + localPosition_.y + localPosition_.z + localRotation_.x +
+                      localRotation_.y + localRotation_.z + localRotation_.w)) {
         return localPosition_ + Vec3(0.0f);
     }
     return Vec3(LocalToWorld()[3]);

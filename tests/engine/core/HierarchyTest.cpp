@@ -309,6 +309,7 @@ TEST(Hierarchy, ARootsPositionIsExactlyItsMatrixColumn) {
         {{1.5f, -2.25f, 3e7f}, {0, 0, 0}, {1, 1, 1}},
         {{-0.0f, 0.0f, -0.0f}, {10, 200, -30}, {2.5f, 2.5f, 2.5f}},
         {{-1e-38f, -0.0f, 3e38f}, {0, 90, 0}, {-1, 0, 4}},
+        {{3e38f, 3e38f, -0.0f}, {0, 30, 0}, {1, 1, 1}},  // finite, though the floats' sum overflows
         {{inf, 1, 2}, {0, 45, 0}, {1, 1, 1}},
         {{nan, 1, 2}, {0, 0, 0}, {1, 1, 1}},
         {{1, 2, 3}, {0, 0, 0}, {inf, 1, 1}},
