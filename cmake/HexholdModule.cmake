@@ -16,6 +16,9 @@ else()
   target_compile_options(hexhold_options INTERFACE -Wall -Wextra -Werror -fwasm-exceptions)
   target_link_options(hexhold_options INTERFACE -fwasm-exceptions)
 endif()
+# Nothing reads errno after a maths call, so a square root can be the one instruction that gives the same bits
+# instead of that instruction, a check and a library call kept for errno's sake.
+target_compile_options(hexhold_options INTERFACE -fno-math-errno)
 if(HEXHOLD_SANITIZE)
   target_compile_options(hexhold_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                    -fno-sanitize-recover=undefined)
