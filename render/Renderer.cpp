@@ -488,7 +488,8 @@ void Renderer::Impl::DrawWorld(engine::Scene& scene, const engine::Camera& camer
 }
 
 void Renderer::Impl::DrawUi(engine::Scene& scene, int viewWidth, int viewHeight) {
-    engine::UpdateUiLayout(scene);
+    // The frame laid the UI out already; again only where something changed since.
+    engine::UpdateUiLayoutIfChanged(scene);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);

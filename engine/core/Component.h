@@ -120,6 +120,8 @@ constexpr std::uint32_t Component::HooksOf() {
         hooks |= kHookOnAttach;
     if constexpr (!std::is_same_v<decltype(&T::OnDetach), decltype(&Component::OnDetach)>)
         hooks |= kHookOnDetach;
+    if constexpr (requires { T::kReadByUiLayout; })
+        hooks |= kHookUiLayout;
     return hooks;
 }
 

@@ -29,6 +29,10 @@ enum HookBits : std::uint32_t {
     // The engine-internal pair: a class without them is not called as it joins or leaves the scene.
     kHookOnAttach = 1u << 9,
     kHookOnDetach = 1u << 10,
+    // Not a hook: marks the classes the UI layout reads (RectTransform, Canvas), so the scene's version of
+    // this bit moves whenever one is added, removed or moved with its object, and the layout can tell that
+    // the thousands of other objects coming and going left it alone.
+    kHookUiLayout = 1u << 11,
 };
 
 struct TypeInfo {

@@ -73,7 +73,8 @@ void Runtime::InstallSteps() {
         }
     });
     loop_->AddHook(FramePhase::Render, [this] {
-        UpdateUiLayout(*scene_);
+        // Laid out already before the UI events; again only where the frame changed the UI since.
+        UpdateUiLayoutIfChanged(*scene_);
         if (render_) {
             render_(*scene_);
         }

@@ -26,6 +26,9 @@ class Canvas final : public Component {
     ENGINE_OBJECT(Canvas, Component)
 
   public:
+    // The UI layout reads it (see kHookUiLayout).
+    static constexpr bool kReadByUiLayout = true;
+
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
 

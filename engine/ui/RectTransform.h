@@ -32,6 +32,9 @@ class RectTransform final : public Component {
     ENGINE_OBJECT(RectTransform, Component)
 
   public:
+    // The UI layout reads it (see kHookUiLayout).
+    static constexpr bool kReadByUiLayout = true;
+
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
@@ -74,6 +77,9 @@ class RectTransform final : public Component {
     UiRect BoundsOnScreenBelowCanvas(const UiRect& parent) const {
         return BoundsOfLocal(LocalRectBelowCanvas(parent));
     }
+    // Laid out, with no anchored position waiting for the next layout: another layout with the same
+    // parent rectangle, anchors and pivot leaves the element where it is.
+    bool LayoutSettled() const { return laidOut_ && !pending_; }
 
     void Describe(Fields& fields) override;
     void OnAttach() override;

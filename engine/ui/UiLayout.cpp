@@ -1,9 +1,12 @@
 #include "engine/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/gfx/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -70,17 +73,143 @@ class TopDown {
     std::vector<Given> given_;
 };
 
+// What the last layout pass of a scene read, kept with the scene. Objects are held by weak reference, so a
+// check reads nothing of an object that was destroyed and freed since.
+class LayoutInputs {
+  public:
+    explicit LayoutInputs(Scene& scene) : scene_(scene) {}
+
+    void Begin() {
+        known_ = false;
+        canvases_.clear();
+        objects_.clear();
+        drawn_.clear();
+    }
+    // `go` was walked, with `rect` its RectTransform; the children it stopped at (dead or inactive) count
+    // too, since one turning active would be laid out.
+    void Walked(GameObject* go, RectTransform* rect) {
+        Add(go, rect);
+        for (const auto& child : go->Children()) {
+            if (!child->IsAlive() || !child->ActiveSelf()) {
+                Add(child.get(), nullptr);
+            }
+        }
+    }
+    void Drawn(Canvas* canvas) { drawn_.push_back(canvas); }
+    void End() {
+        for (Canvas* canvas : SceneRegistry<Canvas>::In(&scene_)) {
+            canvases_.push_back(CanvasInput{canvas, canvas->IsActiveAndEnabled(), canvas->sortOrder,
+                                            canvas->referenceResolution, canvas->matchWidthOrHeight,
+                                            canvas->fitSafeArea});
+        }
+        version_ = scene_.HookVersion(kHookUiLayout);
+        width_ = Screen::Width();
+        height_ = Screen::Height();
+        safeArea_ = Screen::SafeArea();
+        known_ = true;
+    }
+
+    // Whether another pass would read the same: no RectTransform or Canvas added, removed or moved, the
+    // same screen, canvases, activity and rectangles.
+    bool Unchanged() const {
+        if (!known_ || version_ != scene_.HookVersion(kHookUiLayout) || width_ != Screen::Width() ||
+            height_ != Screen::Height() || !(safeArea_ == Screen::SafeArea())) {
+            return false;
+        }
+        // The registry drops a canvas as it leaves the scene, so its pointers are live ones.
+        const std::vector<Canvas*>& canvases = SceneRegistry<Canvas>::In(&scene_);
+        if (canvases.size() != canvases_.size()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < canvases.size(); ++i) {
+            const Canvas* canvas = canvases[i];
+            const CanvasInput& was = canvases_[i];
+            if (canvas != was.canvas || !canvas->IsAlive() || canvas->IsActiveAndEnabled() != was.drawn ||
+                canvas->sortOrder != was.sortOrder ||
+                canvas->referenceResolution != was.referenceResolution ||
+                canvas->matchWidthOrHeight != was.matchWidthOrHeight ||
+                canvas->fitSafeArea != was.fitSafeArea) {
+                return false;
+            }
+        }
+        for (const ObjectInput& was : objects_) {
+            const GameObject* go = was.object.Get();
+            if (go == nullptr ? was.alive : (!was.alive || go->ActiveSelf() != was.active)) {
+                return false;
+            }
+            if (was.hasRect) {
+                const RectTransform* rect = was.rect.Get();
+                if (rect == nullptr || !rect->LayoutSettled() || rect->anchorMin != was.anchorMin ||
+                    rect->anchorMax != was.anchorMax || rect->pivot != was.pivot ||
+                    rect->sizeDelta != was.sizeDelta) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+    // Live while Unchanged() holds.
+    const std::vector<Canvas*>& DrawnCanvases() const { return drawn_; }
+
+  private:
+    // Every canvas of the scene, drawn or not (one may turn active), in the registry's order.
+    struct CanvasInput {
+        const Canvas* canvas;
+        bool drawn;
+        int sortOrder;
+        Vec2 referenceResolution;
+        float matchWidthOrHeight;
+        bool fitSafeArea;
+    };
+    struct ObjectInput {
+        WeakRef<GameObject> object;
+        bool alive;
+        bool active;
+        bool hasRect;
+        WeakRef<RectTransform> rect;
+        Vec2 anchorMin;
+        Vec2 anchorMax;
+        Vec2 pivot;
+        Vec2 sizeDelta;
+    };
+
+    void Add(GameObject* go, RectTransform* rect) {
+        ObjectInput input{go,         go->IsAlive(), go->ActiveSelf(), rect != nullptr, rect,
+                          Vec2(0.0f), Vec2(0.0f),    Vec2(0.0f),       Vec2(0.0f)};
+        if (rect != nullptr) {
+            input.anchorMin = rect->anchorMin;
+            input.anchorMax = rect->anchorMax;
+            input.pivot = rect->pivot;
+            input.sizeDelta = rect->sizeDelta;
+        }
+        objects_.push_back(input);
+    }
+
+    Scene& scene_;
+    bool known_ = false;
+    std::uint64_t version_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+    SafeAreaInsets safeArea_{};
+    std::vector<CanvasInput> canvases_;
+    std::vector<ObjectInput> objects_;
+    std::vector<Canvas*> drawn_;
+};
+
 }  // namespace
 
 void UpdateUiLayout(Scene& scene) {
+    LayoutInputs& inputs = scene.Context().Get<LayoutInputs>();
+    inputs.Begin();
     for (Canvas* canvas : Canvas::InDrawOrder(scene)) {
         canvas->ApplyScreen();
+        inputs.Drawn(canvas);
         TopDown walk;
         const GameObject* top = canvas->gameObject();
         const bool nested = TopDown::WalkBelowCanvas(*canvas);
         for (GameObject* go : UiObjectsInDrawOrder(*canvas)) {
             const UiRect* parent = walk.ParentRectOf(go);
-            const auto* rect = go->GetComponent<RectTransform>();
+            auto* rect = go->GetComponent<RectTransform>();
             // Every object after the first has its parent in the walk, so `parent` is set.
             const bool belowCanvas = nested && go != top && parent != nullptr;
             if (rect != nullptr) {
@@ -93,7 +222,20 @@ void UpdateUiLayout(Scene& scene) {
                 }
             }
             walk.Gives(go, TopDown::RectGivenBy(go, rect, parent, belowCanvas));
+            inputs.Walked(go, rect);
         }
+    }
+    inputs.End();
+}
+
+void UpdateUiLayoutIfChanged(Scene& scene) {
+    const LayoutInputs* inputs = scene.Context().Find<LayoutInputs>();
+    if (inputs == nullptr || !inputs->Unchanged()) {
+        UpdateUiLayout(scene);
+        return;
+    }
+    for (Canvas* canvas : inputs->DrawnCanvases()) {
+        canvas->ApplyScreen();
     }
 }
 

@@ -17,6 +17,13 @@ class Scene;
 // Places every active canvas for the current screen and lays out its elements top-down. The frame loop runs
 // it before UI events and before rendering, so Transforms under canvases are current.
 void UpdateUiLayout(Scene& scene);
+// UpdateUiLayout when anything its last pass over this scene read may have changed since: the screen and
+// its safe area, the scene's objects and components, the canvases (their settings, activity and order),
+// the activity of the objects under them, the rectangles' anchors, pivots and sizes, or an anchored
+// position loaded or copied in. Otherwise that pass would place everything where it is: the canvases are
+// only placed on the screen again. The frame loop lays out before the UI events and again before drawing,
+// and most frames change nothing of the UI in between.
+void UpdateUiLayoutIfChanged(Scene& scene);
 
 // The canvas's object and its active descendants, back to front.
 std::vector<GameObject*> UiObjectsInDrawOrder(const Canvas& canvas);

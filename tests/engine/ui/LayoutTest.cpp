@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/FieldCopy.h"
 #include "engine/core/Instantiate.h"
 #include "engine/ui/UiFixture.h"
 #include "engine/ui/UiLayout.h"
@@ -231,6 +232,116 @@ TEST_F(LayoutTest, TheScenePassPlacesEveryElementExactlyAsItsOwnChainDoes) {
     const std::vector<engine::Image*> hits = engine::ui_detail::RaycastLaidOut(scene, inside);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0], passed.inner);
+}
+
+// The layout before drawing is skipped when nothing the pass reads changed since the one before the UI
+// events. Each change below, made between the two, must still reach the screen exactly as a full second
+// pass places it (a twin scene laid out in full); a frame without a change must place nothing differently.
+TEST_F(LayoutTest, TheLayoutBeforeDrawingSeesEveryChangeMadeAfterTheFirst) {
+    struct Built {
+        Canvas* canvas = nullptr;
+        std::vector<RectTransform*> rects;
+        GameObject* hidden = nullptr;
+        GameObject* other = nullptr;
+        // Outside the canvas: Other's settings, another anchored position.
+        RectTransform* source = nullptr;
+        // A plain object inside the canvas.
+        GameObject* holder = nullptr;
+    };
+    const auto build = [](engine::Scene& in) {
+        Built built;
+        GameObject* root = in.CreateGameObject("Canvas");
+        built.canvas = root->AddComponent<Canvas>();
+        built.canvas->fitSafeArea = true;
+        const auto add = [&](const char* name, GameObject* parent, Vec2 size, Vec2 min, Vec2 max,
+                             Vec2 anchored) {
+            GameObject* go = in.CreateGameObject(name, parent->transform());
+            auto* rect = go->AddComponent<RectTransform>();
+            rect->sizeDelta = size;
+            rect->SetAnchors(min, max, Vec2(0.5f, 0.5f));
+            rect->SetAnchoredPosition(anchored);
+            built.rects.push_back(rect);
+            return go;
+        };
+        GameObject* bar = add("Bar", root, Vec2(-40, 300), Vec2(0, 0), Vec2(1, 0.3f), Vec2(0, 90));
+        add("Button", bar, Vec2(200, 100), Vec2(1, 0.5f), Vec2(1, 0.5f), Vec2(-10, 0));
+        built.hidden = add("Hidden", bar, Vec2(50, 50), Vec2(0, 1), Vec2(0, 1), Vec2(12, -7));
+        built.hidden->SetActive(false);
+        built.other = add("Other", root, Vec2(80, 60), Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0, -40));
+        built.holder = in.CreateGameObject("Holder", built.other->transform());
+        built.source = in.CreateGameObject("Source")->AddComponent<RectTransform>();
+        built.source->sizeDelta = Vec2(80, 60);
+        built.source->SetAnchors(Vec2(0.5f, 1), Vec2(0.5f, 1), Vec2(0.5f, 0.5f));
+        built.source->SetAnchoredPosition(Vec2(25, -70));
+        return built;
+    };
+    using Change = void (*)(engine::Scene&, Built&);
+    const struct {
+        const char* what;
+        Change change;
+    } cases[] = {
+        {"nothing", [](engine::Scene&, Built&) {}},
+        {"a size written", [](engine::Scene&, Built& b) { b.rects[0]->sizeDelta = Vec2(-10, 420); }},
+        {"anchors set", [](engine::Scene&, Built& b) { b.rects[1]->SetAnchors(Vec2(0), Vec2(0), Vec2(0)); }},
+        {"a pivot written", [](engine::Scene&, Built& b) { b.rects[0]->pivot = Vec2(0.2f, 0.9f); }},
+        {"an element shown", [](engine::Scene&, Built& b) { b.hidden->SetActive(true); }},
+        {"the screen turned", [](engine::Scene&, Built&) { Screen::SetSize(960, 540); }},
+        {"the safe area moved",
+         [](engine::Scene&, Built&) {
+             Screen::SetSafeArea({30, 60, 0, 90});
+         }},
+        {"the canvas matched to its height",
+         [](engine::Scene&, Built& b) { b.canvas->matchWidthOrHeight = 1.0f; }},
+        {"an element moved under another",
+         [](engine::Scene&, Built& b) { b.rects[1]->transform()->SetParent(b.other->transform(), false); }},
+        {"an element made",
+         [](engine::Scene& in, Built& b) {
+             GameObject* go = in.CreateGameObject("New", b.other->transform());
+             auto* rect = go->AddComponent<RectTransform>();
+             rect->SetAnchors(Vec2(1), Vec2(1), Vec2(1));
+             b.rects.push_back(rect);
+         }},
+        {"an anchored position copied in",
+         [](engine::Scene&, Built& b) {
+             engine::CopyFields(*b.source, *b.rects[3], [](engine::Object* o) { return o; });
+         }},
+        // Gone and freed before the check: it must not read them.
+        {"a plain object destroyed",
+         [](engine::Scene& in, Built& b) {
+             in.DestroyImmediate(b.holder);
+             in.CollectGarbage();
+         }},
+        {"an element destroyed",
+         [](engine::Scene& in, Built& b) {
+             GameObject* bar = b.rects[0]->gameObject();
+             b.rects.erase(b.rects.begin(), b.rects.begin() + 3);  // the bar and what is under it
+             in.DestroyImmediate(bar);
+             in.CollectGarbage();
+         }},
+    };
+    Screen::SetSize(540, 960);
+    engine::Scene twin;
+    Built skipped = build(scene);
+    Built full = build(twin);
+    for (const auto& c : cases) {
+        engine::UpdateUiLayout(scene);
+        engine::UpdateUiLayout(twin);
+        c.change(scene, skipped);
+        c.change(twin, full);
+        engine::UpdateUiLayoutIfChanged(scene);
+        engine::UpdateUiLayout(twin);
+        ASSERT_EQ(skipped.rects.size(), full.rects.size());
+        for (std::size_t i = 0; i < skipped.rects.size(); ++i) {
+            const std::string what = std::string(c.what) + ": " + skipped.rects[i]->gameObject()->Name();
+            EXPECT_EQ(skipped.rects[i]->transform()->LocalPosition(),
+                      full.rects[i]->transform()->LocalPosition())
+                << what;
+            const UiRect a = skipped.rects[i]->BoundsOnScreen();
+            const UiRect b = full.rects[i]->BoundsOnScreen();
+            EXPECT_EQ(a.min, b.min) << what;
+            EXPECT_EQ(a.size, b.size) << what;
+        }
+    }
 }
 
 TEST_F(LayoutTest, ResizingTheScreenKeepsElementsOnTheirAnchors) {
