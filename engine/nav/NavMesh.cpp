@@ -44,21 +44,6 @@ std::uint32_t NavMesh::EdgeTo(std::uint32_t from, std::uint32_t to) const {
     return kNoPolygon;
 }
 
-bool NavMesh::Contains(std::uint32_t p, Vec2 xz, float tolerance) const {
-    const Polygon& poly = polygons_[p];
-    if (xz.x < poly.boundsMin.x - tolerance || xz.x > poly.boundsMax.x + tolerance ||
-        xz.y < poly.boundsMin.y - tolerance || xz.y > poly.boundsMax.y + tolerance) {
-        return false;
-    }
-    const Vec3* lines = &edgeLines_[poly.firstCorner];
-    for (std::uint32_t i = 0; i < poly.cornerCount; ++i) {
-        if (lines[i].x * xz.x + lines[i].y * xz.y < lines[i].z - tolerance) {
-            return false;
-        }
-    }
-    return true;
-}
-
 Vec3 NavMesh::ClosestPointOnPolygon(std::uint32_t p, Vec3 point) const {
     const Vec2 xz = Flat(point);
     if (Contains(p, xz, 0.0f)) {
@@ -188,8 +173,16 @@ NavPoint NavMesh::MoveAlongSurface(NavPoint from, Vec3 to) const {
     if (!nav::IsFinite(to)) {
         return from;
     }
-    const Vec2 start = Flat(from.position);
     const Vec2 end = Flat(to);
+    // Most moves end in the polygon they start in: the answer the search below would give first, without
+    // its set-up.
+    if (Contains(from.polygon, end)) {
+        NavPoint out;
+        out.polygon = from.polygon;
+        out.position = Vec3(end.x, HeightAt(from.polygon, end.x, end.y), end.y);
+        return out;
+    }
+    const Vec2 start = Flat(from.position);
     const Vec2 centre = (start + end) * 0.5f;
     const float radius = std::sqrt(LengthSq2(end - start)) * 0.5f + 1e-3f;
     const float radiusSq = radius * radius;
@@ -205,7 +198,7 @@ NavPoint NavMesh::MoveAlongSurface(NavPoint from, Vec3 to) const {
     float bestD = -1.0f;
     while (head < visitedCount) {
         const std::uint32_t cur = visited[head++];
-        if (Contains(cur, end)) {
+        if (head > 1 && Contains(cur, end)) {  // the first polygon, the start, is known not to hold the end
             NavPoint out;
             out.polygon = cur;
             out.position = Vec3(end.x, HeightAt(cur, end.x, end.y), end.y);

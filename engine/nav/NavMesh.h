@@ -79,8 +79,22 @@ class NavMesh {
         const Polygon& poly = polygons_[p];
         return poly.slopeX * x + poly.slopeZ * z + poly.offset;
     }
-    // Inside or within `tolerance` of the polygon's outline, in (x, z).
-    bool Contains(std::uint32_t p, Vec2 xz, float tolerance = 1e-4f) const;
+    // Inside or within `tolerance` of the polygon's outline, in (x, z). Inline: every agent asks it of its
+    // polygon every step.
+    bool Contains(std::uint32_t p, Vec2 xz, float tolerance = 1e-4f) const {
+        const Polygon& poly = polygons_[p];
+        if (xz.x < poly.boundsMin.x - tolerance || xz.x > poly.boundsMax.x + tolerance ||
+            xz.y < poly.boundsMin.y - tolerance || xz.y > poly.boundsMax.y + tolerance) {
+            return false;
+        }
+        const Vec3* lines = &edgeLines_[poly.firstCorner];
+        for (std::uint32_t i = 0; i < poly.cornerCount; ++i) {
+            if (lines[i].x * xz.x + lines[i].y * xz.y < lines[i].z - tolerance) {
+                return false;
+            }
+        }
+        return true;
+    }
     // The point of polygon p nearest to `point` (in x, z; y from the plane).
     Vec3 ClosestPointOnPolygon(std::uint32_t p, Vec3 point) const;
 
