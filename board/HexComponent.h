@@ -99,7 +99,8 @@ class HexComponent final : public engine::Component {
     // from the last neighbour of the same owner, or from the world origin when there is none.
     void SetHexColor(engine::Color endColor, engine::Transform* startHex);
     // The yaw (degrees, EulerAngles().y) a pointer standing at the origin of `origin` (the world origin when
-    // null) has once turned towards `target` with Transform::LookAt; unturned when `target` is that point.
+    // null), unturned under it, has once turned towards `target` with Transform::LookAt; when `target` is
+    // that very point the pointer keeps the turn of `origin`.
     static float SweepYaw(const engine::Transform* origin, engine::Vec3 target);
     // Starts TimeToDisable on the cell; every gem runs its own, none cancels another.
     void AddGemEffect();

@@ -15,7 +15,8 @@ class Image;
 class Scene;
 
 // Places every active canvas for the current screen and lays out its elements top-down. The frame loop runs
-// it before UI events and before rendering, so Transforms under canvases are current.
+// it before the UI events, and UpdateUiLayoutIfChanged before drawing, so Transforms under canvases are
+// current.
 void UpdateUiLayout(Scene& scene);
 // UpdateUiLayout when anything its last pass over this scene read may have changed since: the screen and
 // its safe area, the scene's objects and components, the canvases (their settings, activity and order),
