@@ -34,6 +34,21 @@ void ExpectVec(Vec2 actual, Vec2 expected, const std::string& what) {
     EXPECT_NEAR(actual.y, expected.y, kEps) << what;
 }
 
+// Two sets of elements built alike stand at exactly the same place and cover the same screen rectangle.
+void ExpectPlacedAlike(const std::vector<RectTransform*>& actual, const std::vector<RectTransform*>& expected,
+                       const std::string& what) {
+    ASSERT_EQ(actual.size(), expected.size()) << what;
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        const std::string which = what + actual[i]->gameObject()->Name();
+        EXPECT_EQ(actual[i]->transform()->LocalPosition(), expected[i]->transform()->LocalPosition())
+            << which;
+        const UiRect a = actual[i]->BoundsOnScreen();
+        const UiRect b = expected[i]->BoundsOnScreen();
+        EXPECT_EQ(a.min, b.min) << which;
+        EXPECT_EQ(a.size, b.size) << which;
+    }
+}
+
 using LayoutTest = UiTest;
 
 TEST_F(LayoutTest, ScaleFactorMatchesWidthHeightOrABlend) {
@@ -218,16 +233,7 @@ TEST_F(LayoutTest, TheScenePassPlacesEveryElementExactlyAsItsOwnChainDoes) {
     for (auto it = chained.rects.rbegin(); it != chained.rects.rend(); ++it) {
         (*it)->ScreenRect();  // leaf first: each lays out its whole chain
     }
-    for (std::size_t i = 0; i < passed.rects.size(); ++i) {
-        const std::string what = passed.rects[i]->gameObject()->Name();
-        EXPECT_EQ(passed.rects[i]->transform()->LocalPosition(),
-                  chained.rects[i]->transform()->LocalPosition())
-            << what;
-        const UiRect a = passed.rects[i]->BoundsOnScreen();
-        const UiRect b = chained.rects[i]->BoundsOnScreen();
-        EXPECT_EQ(a.min, b.min) << what;
-        EXPECT_EQ(a.size, b.size) << what;
-    }
+    ExpectPlacedAlike(passed.rects, chained.rects, "");
     const Vec2 inside = chained.inner->GetComponent<RectTransform>()->ScreenRect().Center();
     const std::vector<engine::Image*> hits = engine::ui_detail::RaycastLaidOut(scene, inside);
     ASSERT_EQ(hits.size(), 1u);
@@ -331,16 +337,7 @@ TEST_F(LayoutTest, TheLayoutBeforeDrawingSeesEveryChangeMadeAfterTheFirst) {
         engine::UpdateUiLayoutIfChanged(scene);
         engine::UpdateUiLayout(twin);
         ASSERT_EQ(skipped.rects.size(), full.rects.size());
-        for (std::size_t i = 0; i < skipped.rects.size(); ++i) {
-            const std::string what = std::string(c.what) + ": " + skipped.rects[i]->gameObject()->Name();
-            EXPECT_EQ(skipped.rects[i]->transform()->LocalPosition(),
-                      full.rects[i]->transform()->LocalPosition())
-                << what;
-            const UiRect a = skipped.rects[i]->BoundsOnScreen();
-            const UiRect b = full.rects[i]->BoundsOnScreen();
-            EXPECT_EQ(a.min, b.min) << what;
-            EXPECT_EQ(a.size, b.size) << what;
-        }
+        ExpectPlacedAlike(skipped.rects, full.rects, std::string(c.what) + ": ");
     }
 }
 
