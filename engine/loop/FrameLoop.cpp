@@ -1,6 +1,7 @@
 #include "engine/loop/FrameLoop.h"
 
 #include <algorithm>
+#include <bit>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -125,32 +126,61 @@ void FrameLoop::AdvanceTime() {
 }
 
 std::shared_ptr<const std::vector<Component*>> FrameLoop::OrderedFor(Scene& scene, std::uint32_t hook) {
-    Ordered& cache = ordered_[static_cast<std::size_t>(HookIndex(hook))];
     if (orderedScene_ != &scene) {
         for (auto& o : ordered_) {
             o.version = ~0ull;
         }
         orderedScene_ = &scene;
     }
+    const auto stale = [&](std::uint32_t bit) {
+        const Ordered& cache = ordered_[static_cast<std::size_t>(HookIndex(bit))];
+        return cache.version != scene.HookVersion(bit) || !cache.components;
+    };
     // Only a change that adds, removes or moves a component with this hook can change the list.
-    const std::uint64_t version = scene.HookVersion(hook);
-    if (cache.version != version || !cache.components) {
-        auto list = std::make_shared<std::vector<Component*>>();
-        scene.Walk([&](GameObject* go) {
-            for (const auto& c : go->Components()) {
-                if ((c->GetType().hooks & hook) != 0) {
-                    list->push_back(c.get());
+    if (stale(hook)) {
+        // What makes one of the frame's lists stale (a level coming or going) mostly makes the others stale
+        // too: one walk of the scene fills them all. A list filled early is still checked when it is used.
+        std::uint32_t rebuild = hook;
+        if ((hook & kFrameHooks) != 0) {
+            for (const std::uint32_t bit : {kHookFixedUpdate, kHookUpdate, kHookLateUpdate}) {
+                if (stale(bit)) {
+                    rebuild |= bit;
                 }
             }
-            return true;
-        });
-        std::stable_sort(list->begin(), list->end(), [](const Component* a, const Component* b) {
+        }
+        Rebuild(scene, rebuild);
+    }
+    return ordered_[static_cast<std::size_t>(HookIndex(hook))].components;
+}
+
+void FrameLoop::Rebuild(Scene& scene, std::uint32_t hooks) {
+    std::array<std::vector<Component*>*, 16> lists{};
+    std::array<std::shared_ptr<std::vector<Component*>>, 16> owned;
+    for (std::size_t bit = 0; bit < lists.size(); ++bit) {
+        if (((hooks >> bit) & 1u) != 0) {
+            owned[bit] = std::make_shared<std::vector<Component*>>();
+            lists[bit] = owned[bit].get();
+        }
+    }
+    scene.Walk([&](GameObject* go) {
+        for (const auto& c : go->Components()) {
+            for (std::uint32_t found = c->GetType().hooks & hooks; found != 0; found &= found - 1) {
+                lists[static_cast<std::size_t>(std::countr_zero(found))]->push_back(c.get());
+            }
+        }
+        return true;
+    });
+    for (std::size_t bit = 0; bit < lists.size(); ++bit) {
+        if (lists[bit] == nullptr) {
+            continue;
+        }
+        std::stable_sort(lists[bit]->begin(), lists[bit]->end(), [](const Component* a, const Component* b) {
             return a->GetType().executionOrder < b->GetType().executionOrder;
         });
-        cache.components = std::move(list);
-        cache.version = version;
+        Ordered& cache = ordered_[bit];
+        cache.components = std::move(owned[bit]);
+        cache.version = scene.HookVersion(1u << bit);
     }
-    return cache.components;
 }
 
 void FrameLoop::RunHook(Scene& scene, std::uint32_t hook, void (Component::*method)(), const char* what) {

@@ -105,6 +105,9 @@ class FrameLoop {
     void RunStarts(Scene& scene);
     void RunHook(Scene& scene, std::uint32_t hook, void (Component::*method)(), const char* what);
     std::shared_ptr<const std::vector<Component*>> OrderedFor(Scene& scene, std::uint32_t hook);
+    // Fills the call lists of these hook bits (below 16) in one walk of the scene.
+    void Rebuild(Scene& scene, std::uint32_t hooks);
+    static constexpr std::uint32_t kFrameHooks = kHookFixedUpdate | kHookUpdate | kHookLateUpdate;
     void Report(const std::string& message);
 
     IClock& clock_;

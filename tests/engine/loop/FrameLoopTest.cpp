@@ -128,6 +128,24 @@ TEST_F(LoopFixture, TheUpdateListChangesOnlyWithComponentsThatUpdate) {
     EXPECT_EQ(Trace(), (std::vector<std::string>{"a.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
 }
 
+TEST_F(LoopFixture, AMoveBetweenUpdateAndLateUpdateReordersTheSameFrame) {
+    scene.CreateGameObject("a")->AddComponent<Recorder>();
+    engine::GameObject* b = scene.CreateGameObject("b");
+    b->AddComponent<Recorder>();
+    loop.AddHook(FramePhase::Routines, [&] {
+        if (engine::Time::FrameCount() == 2) {
+            b->transform()->SetSiblingIndex(0);
+        }
+    });
+    Frame();
+    // A newcomer makes both lists stale, so the next frame fills its LateUpdate list before its Update.
+    scene.CreateGameObject("c")->AddComponent<Recorder>();
+    Trace().clear();
+    Frame();
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"c.Start", "a.Update", "b.Update", "c.Update",
+                                                 "b.LateUpdate", "a.LateUpdate", "c.LateUpdate"}));
+}
+
 TEST_F(LoopFixture, ComponentsCreatedDuringUpdateStartNextFrame) {
     scene.CreateGameObject("a")->AddComponent<Recorder>();
     Frame();
