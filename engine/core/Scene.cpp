@@ -6,6 +6,7 @@
 
 #include "engine/core/BuildError.h"
 #include "engine/core/Log.h"
+#include "engine/core/Prefetch.h"
 
 namespace engine {
 
@@ -352,9 +353,29 @@ void Scene::Destroy(Object* object) {
     }
 }
 
+void Scene::PrefetchTree(const GameObject& go) {
+    for (const auto& c : go.components_) {
+        // The part of a component the teardown reads (its flags and hooks) lies in its first lines.
+        PrefetchBytes<64>(c.get());
+    }
+    for (const auto& child : go.children_) {
+        PrefetchObject(child.get());
+    }
+    for (const auto& child : go.children_) {
+        PrefetchTree(*child);
+    }
+}
+
 void Scene::ProcessPendingDestroys() {
     std::vector<Object*> pending;
     pending.swap(pendingDestroy_);
+    // What dies here was mostly made many frames ago and has left the cache since: walking each tree as it
+    // is torn down waits for one miss after another, a light walk over all of them first lets them overlap.
+    for (Object* object : pending) {
+        if (object->IsAlive() && &object->GetType() == &GameObject::StaticType()) {
+            PrefetchTree(*static_cast<const GameObject*>(object));
+        }
+    }
     // Killed roots stay in place until one sweep at the end: a frame in which thousands of units arrive
     // detached each from the middle of a root list thousands long.
     DeferRootSweep defer(*this);

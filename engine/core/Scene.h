@@ -119,6 +119,7 @@ class Scene {
     void Teardown(Component* component, void (Component::*hook)(), const char* name);
     void AwakeTree(GameObject* root);
     void AwakeComponent(Component* component);
+    static void PrefetchTree(const GameObject& go);
     void KillTree(GameObject* object);
     void KillComponent(Component* component);
     // Moves the roots Clear killed to the graveyard in one pass, keeping the order of the others.

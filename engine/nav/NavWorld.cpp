@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/FunnelWalk.h"
 #include "engine/nav/NavFunnel.h"
@@ -95,24 +96,6 @@ bool SteeringCorner(Vec3 start, Vec3 goal, const NavPortal* portals, std::size_t
 // large crowd they are not in the cache by the next loop. Each loop asks for what it reads a few agents ahead
 // (only a hint: nothing is read through it, so it may point anywhere).
 constexpr std::size_t kAhead = 6;
-
-inline void Prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(p);
-#endif
-}
-
-// Every cache line the object touches (objects are not aligned to lines).
-template <class T>
-void PrefetchObject(const T* object) {
-    // A fixed count, so the compiler writes the prefetches out; the last may ask for the line past the end.
-    constexpr std::size_t kLine = 64;
-    constexpr std::size_t kLines = (sizeof(T) + kLine - 1) / kLine + 1;
-    const char* base = reinterpret_cast<const char*>(object);
-    for (std::size_t k = 0; k < kLines; ++k) {
-        Prefetch(base + k * kLine);
-    }
-}
 
 // A root that no component watches: its world pose is its local one, and reading it builds nothing
 // (Transform::Position() then returns the local position, plus zero, without a matrix, when the pose is
