@@ -9,6 +9,7 @@
 #include "board/PeopleComponent.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Prefetch.h"
 #include "engine/core/Scene.h"
 #include "engine/scene_io/Prefab.h"
 #include "model/EHexType.h"
@@ -48,7 +49,25 @@ void ResolveArrivals(std::vector<engine::WeakRef<PeopleComponent>>& units, Arriv
     const HexComponent* lastTarget = nullptr;
     engine::Vec3 targetAt(0.0f);
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < units.size(); ++i) {
+    // Each check reads the unit, then its object, then its transform, one miss after another in a crowd:
+    // each of them is asked for a few units ahead, the object once the unit has come, the transform once
+    // the object has.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = units.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 3 * kAhead < count) {
+            engine::PrefetchObject(units[i + 3 * kAhead].Get());
+        }
+        if (i + 2 * kAhead < count) {
+            if (const PeopleComponent* ahead = units[i + 2 * kAhead].Get()) {
+                engine::PrefetchObject(ahead->gameObject());
+            }
+        }
+        if (i + kAhead < count) {
+            if (const PeopleComponent* ahead = units[i + kAhead].Get()) {
+                engine::PrefetchObject(ahead->transform());
+            }
+        }
         PeopleComponent* unit = units[i].Get();
         if (unit == nullptr) {
             continue;
